@@ -6,8 +6,8 @@
 // Two points and two values that hosts and drivers give their own meaning; the library stores and copies them.
 class ZORVI_API ZK_Ellipse_Data : public ZK_Counted {
 public:
-    ZK_Ellipse_Data(ZK_Point const& first, ZK_Point const& second, float first_size, float second_size)
-        : first_point(first), second_point(second), first_value(first_size), second_value(second_size) {}
+    ZK_Ellipse_Data(ZK_Point const& first, ZK_Point const& second, float first_number, float second_number)
+        : first_point(first), second_point(second), first_value(first_number), second_value(second_number) {}
 
     ZK_Ellipse_Data* copy() const override;
 
