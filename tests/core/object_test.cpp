@@ -138,15 +138,6 @@ TEST(List, DeletesTheItemsItOwns) {
         EXPECT_EQ(deleted, 1);
     }
     EXPECT_EQ(deleted, 3);
-
-    // Plain items are blocks of the memory hooks.
-    support::Counting_Hooks hooks;
-    {
-        ZK_PtrList<int> blocks(true);
-        blocks.append(zorvi::detail::make_block<int>(1).release());
-        blocks.append(zorvi::detail::make_block<int>(1).release());
-    }
-    EXPECT_EQ(hooks.live_blocks(), 0);
 }
 
 TEST(List, ReleasesItsHandlesAndGivesAnEmptyOneAtTheEnd) {

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <zorvi/core/memory.h>
 #include <zorvi/core/object.h>
 
 #include <cstddef>
 #include <iterator>
-#include <memory>
-#include <type_traits>
 #include <utility>
 
 namespace zorvi::detail {
@@ -90,8 +87,7 @@ private:
 
 } // namespace zorvi::detail
 
-// A list of plain pointers. With `owns_items` it destroys an item when it removes it: a record through its virtual
-// destructor, any other item as a block of the memory hooks.
+// A list of plain pointers. With `owns_items` it deletes an item when it removes it.
 template <class T> class ZK_PtrList : zorvi::detail::Linked_List<T*> {
     using List = zorvi::detail::Linked_List<T*>;
 
@@ -127,16 +123,9 @@ public:
     bool const owns_items;
 
 private:
-    // A record goes through its virtual destructor; a plain item is a block of the allocate hook.
     void discard(T* item) const noexcept {
-        if (!owns_items || !item)
-            return;
-        if constexpr (std::is_polymorphic_v<T>) {
+        if (owns_items)
             delete item;
-        } else {
-            std::destroy_at(item);
-            ZR_ReleaseMemory(item);
-        }
     }
 };
 
