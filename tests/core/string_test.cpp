@@ -113,6 +113,11 @@ TEST(String, Formats) {
     EXPECT_EQ(string.Format(ZK_String(L"")), 0);
     EXPECT_EQ(shown(string), L"");
 
+    // A format longer than the room for its rewriting on the stack.
+    std::wstring const long_format = std::wstring(300, L'x') + L"%s";
+    EXPECT_EQ(string.Format(long_format.c_str(), L"!"), 301);
+    EXPECT_EQ(string.text()[300], L'!');
+
     // What does not fit the room of 4095 characters is no result at all.
     EXPECT_EQ(string.Format(L"%4095d", 1), 4095);
     EXPECT_EQ(string.Format(L"%4096d", 1), 0);
