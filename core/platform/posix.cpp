@@ -183,7 +183,7 @@ char* last_separator(char* text) noexcept {
 bool next_entry(Search_Handle handle, Find_Data* entry) noexcept {
     auto* search = static_cast<Search*>(handle);
     while (dirent const* found = ::readdir(search->directory)) {
-        if (::fnmatch(search->pattern, found->d_name, FNM_PERIOD) != 0 || !decode(found->d_name, entry->name, max_path))
+        if (::fnmatch(search->pattern, found->d_name, 0) != 0 || !decode(found->d_name, entry->name, max_path))
             continue;
         if (found->d_type != DT_UNKNOWN && found->d_type != DT_LNK) {
             entry->directory = found->d_type == DT_DIR;
