@@ -251,6 +251,15 @@ TEST(Dynamic_Load, NeverStartsATruncatedModule) {
     EXPECT_FALSE(started("zf_cut"));
 }
 
+#if defined(_WIN32)
+// The library's own version resource declares the product version that it accepts of drivers.
+TEST(Dynamic_Load, ReadsTheLibrarysOwnVersion) {
+    ZK_Dynamic_Load_Status status;
+    EXPECT_EQ(ZR_Load_Current_Dynamic_Routine(L"zorvi.dll", L"fixture_absent", nullptr, &status), nullptr);
+    EXPECT_EQ(status.value, ZK_Dynamic_Load_Status::no_routine);
+}
+#endif
+
 // A copy of a fixture module whose version block lacks its signature, written beside the fixtures.
 void write_unsigned_copy(wchar_t const* name, wchar_t const* copy) {
     std::ifstream whole(fs::path(folder()) / module(name), std::ios::binary);
