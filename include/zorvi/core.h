@@ -1,12 +1,18 @@
 #pragma once
 
-// The core runtime: records and handles, memory hooks, wide strings, variants and the global tables.
+// The core runtime: records and handles, memory hooks, wide strings, variants, the global tables, the error log and
+// assertions, files and directories, and the driver-module loader.
 #include <zorvi/core/api.h>
+#include <zorvi/core/assertion.h>
 #include <zorvi/core/cached_data.h>
+#include <zorvi/core/file.h>
 #include <zorvi/core/global.h>
 #include <zorvi/core/list.h>
+#include <zorvi/core/loader.h>
 #include <zorvi/core/memory.h>
 #include <zorvi/core/object.h>
+#include <zorvi/core/owned_array.h>
+#include <zorvi/core/platform_wrappers.h>
 #include <zorvi/core/pointer.h>
 #include <zorvi/core/rgb.h>
 #include <zorvi/core/scratch_array.h>
