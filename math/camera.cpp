@@ -131,44 +131,35 @@ template <class Real> void ZK_Camera_Record_Of<Real>::dolly(Vector const& step) 
     target = target + shift;
 }
 
-template <class Real> void ZK_Camera_Record_Of<Real>::orbit(Real around, Real over) {
-    if (around == 0 && over == 0)
-        return;
+// Forward turns about up, then about the right vector that results; the frame follows each turn.
+template <class Real> void ZK_Camera_Record_Of<Real>::turn_frame(Real about_up, Real about_right) {
     Vector forward = forward_vector, right = right_vector, up = up_vector;
-    if (around != 0) {
-        forward = turned(forward, up, around);
+    if (about_up != 0) {
+        forward = turned(forward, up, about_up);
         right = cross(up, forward).normalized();
     }
-    if (over != 0) {
-        forward = turned(forward, right, -over);
+    if (about_right != 0) {
+        forward = turned(forward, right, about_right);
         up = cross(forward, right).normalized();
     }
-    Real const distance = (target - position).length();
     forward_vector = forward;
     right_vector = right;
     up_vector = up;
     view_vector = -forward;
-    position = target - forward * distance;
+}
+
+template <class Real> void ZK_Camera_Record_Of<Real>::orbit(Real around, Real over) {
+    if (around == 0 && over == 0)
+        return;
+    turn_frame(around, -over);
+    position = target - forward_vector * (target - position).length();
 }
 
 template <class Real> void ZK_Camera_Record_Of<Real>::pan(Real around, Real over) {
     if (around == 0 && over == 0)
         return;
-    Vector forward = forward_vector, right = right_vector, up = up_vector;
-    if (around != 0) {
-        forward = turned(forward, up, -around);
-        right = cross(up, forward).normalized();
-    }
-    if (over != 0) {
-        forward = turned(forward, right, over);
-        up = cross(forward, right).normalized();
-    }
-    Real const distance = (target - position).length();
-    forward_vector = forward;
-    right_vector = right;
-    up_vector = up;
-    view_vector = -forward;
-    target = position + forward * distance;
+    turn_frame(-around, over);
+    target = position + forward_vector * (target - position).length();
 }
 
 template <class Real> void ZK_Camera_Record_Of<Real>::roll(Real angle) {
