@@ -241,12 +241,8 @@ template <class Real> void ZK_Matrix_Record_Of<Real>::change_basis(Vector const&
         bits |= (v.x != 0 ? Kind::rotation : 0) | (v.y != 1 ? Kind::scale : 0) | (v.z != 0 ? turned : 0);
         bits |= (w.x != 0 || w.y != 0 ? turned : 0) | (w.z != 1 ? scaled_z : 0);
         m.classification = bits;
-        Vector const* rows[3] = {&u, &v, &w};
-        for (int r = 0; r < 3; ++r)
-            m.elements[r][0] = rows[r]->x, m.elements[r][1] = rows[r]->y, m.elements[r][2] = rows[r]->z,
-            m.elements[r][3] = 0;
-        m.elements[3][0] = m.elements[3][1] = m.elements[3][2] = 0;
-        m.elements[3][3] = 1;
+        Real const basis[4][4] = {{u.x, u.y, u.z, 0}, {v.x, v.y, v.z, 0}, {w.x, w.y, w.z, 0}, {0, 0, 0, 1}};
+        std::copy(&basis[0][0], &basis[0][0] + 16, &m.elements[0][0]);
     });
 }
 

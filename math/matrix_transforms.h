@@ -177,15 +177,24 @@ void ZK_Matrix_Record_Of<Real>::transform_point_d_no_w(ZK_Point_D const& in, ZK_
 
 template <class Real>
 void ZK_Matrix_Record_Of<Real>::transform(ZK_Point const& in, ZK_Point& out, float* w, float threshold) const {
-    transform_point_with_w(in, out, w, threshold);
+    if (w)
+        transform_point_with_w(in, out, w, threshold);
+    else
+        transform_point_no_w(in, out, threshold);
 }
 template <class Real>
 void ZK_Matrix_Record_Of<Real>::transform(ZK_Point_D const& in, ZK_Point& out, float* w, float threshold) const {
-    transform_point_d_to_point_with_w(in, out, w, threshold);
+    if (w)
+        transform_point_d_to_point_with_w(in, out, w, threshold);
+    else
+        transform_point_d_to_point_no_w(in, out, threshold);
 }
 template <class Real>
 void ZK_Matrix_Record_Of<Real>::transform(ZK_Point_D const& in, ZK_Point_D& out, float* w, float threshold) const {
-    transform_point_d_with_w(in, out, w, threshold);
+    if (w)
+        transform_point_d_with_w(in, out, w, threshold);
+    else
+        transform_point_d_no_w(in, out, threshold);
 }
 
 template <class Real> void ZK_Matrix_Record_Of<Real>::transform_vector(ZK_Vector const* in, ZK_Vector* out) const {
