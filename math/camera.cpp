@@ -5,10 +5,6 @@
 
 namespace {
 
-// Below this cosine between the old and the new forward vector a step of the eye or target turns the frame with it;
-// above it the step is small and the frame stays. The double camera compares with the same float value.
-template <class Real> constexpr Real small_step_cosine = static_cast<Real>(0.999F);
-
 // How far right or up may lean towards forward, as a dot product, before the frame is squared again: a little more
 // than one small step allows.
 template <class Real> constexpr Real frame_tolerance = static_cast<Real>(0.045F);
@@ -87,8 +83,8 @@ template <class Real> void ZK_Camera_Record_Of<Real>::move_eye_or_target(Point c
     Vector const forward = (look_at - eye).normalized();
     Real const cosine = dot(old_forward, forward);
     Vector up = up_vector, right = right_vector;
-    if (cosine < small_step_cosine<Real>) {
-        if (cosine > -small_step_cosine<Real>) {
+    if (cosine < ZK_Camera_Traits<Real>::small_step_cosine) {
+        if (cosine > -ZK_Camera_Traits<Real>::small_step_cosine) {
             Real const angle = ZR_ACos(static_cast<float>(cosine));
             up = turned(up, cross(old_forward, forward).normalized(), angle).normalized();
         }

@@ -287,8 +287,7 @@ int general_lanes(float const (&m)[4][4], int count, ZK_Point const* in, ZK_Poin
     return i;
 }
 
-// The batch of a record's own points: the shortcut is chosen once, outside the loop. The general case compares and
-// divides by w rounded to float, which is no rounding at all for a float record.
+// The batch of a record's own points: the shortcut is chosen once, outside the loop.
 template <class Real>
 void native_batch(ZK_Matrix_Record_Of<Real> const& record, int count, ZK_Point_Of<Real> const* in,
                   ZK_Point_Of<Real>* out, float* w, float threshold) {
@@ -305,10 +304,10 @@ void native_batch(ZK_Matrix_Record_Of<Real> const& record, int count, ZK_Point_O
                  : general_lanes<false>(m, count, in, out, w, threshold);
     if (w) {
         for (int i = done; i < count; ++i)
-            general_point<float>(m, in[i], out[i], w + i, threshold);
+            general_point<typename ZK_Matrix_Traits<Real>::Batch_W>(m, in[i], out[i], w + i, threshold);
     } else {
         for (int i = done; i < count; ++i)
-            general_point<float>(m, in[i], out[i], nullptr, threshold);
+            general_point<typename ZK_Matrix_Traits<Real>::Batch_W>(m, in[i], out[i], nullptr, threshold);
     }
 }
 
