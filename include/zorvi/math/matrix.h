@@ -314,7 +314,8 @@ public:
     ZK_Matrix_Double(ZK_Matrix_Double_Data const* record) noexcept : ZK_Matrix_Handle_Of(record) {}
 };
 
-// A handle on the record of an adjoint, for normals and planes. Its record is read directly for other transforms.
+// A handle on the record of an adjoint, for normals and planes; its operations need a record. The record is read
+// directly for other transforms.
 class ZORVI_API ZK_Adjoint_Matrix : public ZK_Pointer<ZK_Matrix_Data> {
 public:
     using ZK_Pointer::ZK_Pointer;
@@ -324,6 +325,6 @@ public:
     // of: the plane (n, -n p) dotted with row 2. In the precision of the point and the record.
     void facing(ZK_Vector const& normal, ZK_Point const& point, float& out) const;
     void facing(ZK_Vector const& normal, ZK_Point_D const& point, float& out) const;
-    // Turns normals by the upper 3 x 3 and normalises each. The handle is not empty.
+    // Turns normals by the upper 3 x 3 and normalises each.
     void transform(int count, ZK_Vector const* in, ZK_Vector* out) const;
 };
