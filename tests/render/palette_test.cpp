@@ -248,7 +248,8 @@ TEST(Palette, RealisedPaletteIsTheUnionOfTheLiveRequests) {
 
 TEST(Palette, AChildThatChangesAnEntryIsRealised) {
     support::Call_Log log;
-    support::Recording_Device device(log);
+    ZK_Renderer const device_handle = new support::Recording_Device(log);
+    auto& device = static_cast<support::Recording_Device&>(device_handle.shared());
     ZK_Renderer const a = new support::Recording_Renderer(&device, log, "A");
     a.shared().requested_renderer_options.set_palette(ramp_palette(2, 10));
     a.shared().establish_all();
