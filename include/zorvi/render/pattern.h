@@ -5,29 +5,28 @@
 
 #include <cstdint>
 
-// The codes of a face record's `pattern`.
-struct ZK_Face_Pattern {
-    static constexpr int first_halftone = 0; // halftone k paints k of every 64 pixels in the front colour
-    static constexpr int last_halftone = 63;
-    static constexpr int solid = 64;
-    static constexpr int first_line = 65; // 8 x 8 line bitmaps, which pen fills stroke instead
-    static constexpr int last_line = 72;
-    static constexpr int last_small = 73; // the last 8 x 8 bitmap of the fill table
-    static constexpr int user_bitmap = 74;
-    static constexpr int hatch = 75;
-    static constexpr int shape = 76;
-    static constexpr int first_large = 77; // 32 x 32 bitmaps of the fill table
-    static constexpr int last_large = 189;
-    static constexpr int first_variable = 190; // 32 x 32 bitmaps chosen by the face record's density
-    static constexpr int last_variable = 194;
+// A face fill code, as the face record keeps it.
+using ZK_Face_Pattern = std::int32_t;
 
-    int code;
-
-    bool operator==(ZK_Face_Pattern const&) const = default;
+// The face fill codes.
+struct ZK_Face_Pattern_Code {
+    static constexpr ZK_Face_Pattern first_halftone = 0; // halftone k paints k of every 64 pixels in the front colour
+    static constexpr ZK_Face_Pattern last_halftone = 63;
+    static constexpr ZK_Face_Pattern solid = 64;
+    static constexpr ZK_Face_Pattern first_line = 65; // 8 x 8 line bitmaps, which pen fills stroke instead
+    static constexpr ZK_Face_Pattern last_line = 72;
+    static constexpr ZK_Face_Pattern last_small = 73; // the last 8 x 8 bitmap of the fill table
+    static constexpr ZK_Face_Pattern user_bitmap = 74;
+    static constexpr ZK_Face_Pattern hatch = 75;
+    static constexpr ZK_Face_Pattern shape = 76;
+    static constexpr ZK_Face_Pattern first_large = 77; // 32 x 32 bitmaps of the fill table
+    static constexpr ZK_Face_Pattern last_large = 189;
+    static constexpr ZK_Face_Pattern first_variable = 190; // 32 x 32 bitmaps chosen by the face record's density
+    static constexpr ZK_Face_Pattern last_variable = 194;
 };
 
 // The codes of a line record's `pattern`.
-struct ZK_Line_Pattern {
+struct ZK_Line_Pattern_Code {
     static constexpr int solid = 0;
     static constexpr int first_table = 1; // the dash arrays of the global dash table
     static constexpr int last_table = 18;
