@@ -1,0 +1,350 @@
+// The transforms of the matrix records. Included once, where the records are instantiated.
+#pragma once
+
+#include <zorvi/math/matrix.h>
+
+#include <cmath>
+#include <type_traits>
+
+namespace zorvi::detail {
+
+// What a point transform computes in: double as soon as the matrix or the point is.
+template <class A, class B> using Wide = std::common_type_t<A, B>;
+
+// The full product with the division rule. `w_type` is what w is rounded to before it is compared and divided by.
+template <class W_Type, class Real, class In, class Out>
+void general_point(Real const (&m)[4][4], ZK_Point_Of<In> const& p, ZK_Point_Of<Out>& out, float* w_out,
+                   float threshold) {
+    using R = Wide<Real, In>;
+    R const x = p.x, y = p.y, z = p.z;
+    R x1 = x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0];
+    R y1 = x * m[0][1] + y * m[1][1] + z * m[2][1] + m[3][1];
+    R z1 = x * m[0][2] + y * m[1][2] + z * m[2][2] + m[3][2];
+    auto const w = static_cast<W_Type>(x * m[0][3] + y * m[1][3] + z * m[2][3] + m[3][3]);
+    if (w > threshold) {
+        R const inverse = 1 / static_cast<R>(w);
+        x1 *= inverse;
+        y1 *= inverse;
+        z1 *= inverse;
+    }
+    out = {static_cast<Out>(x1), static_cast<Out>(y1), static_cast<Out>(z1)};
+    if (w_out)
+        *w_out = static_cast<float>(w);
+}
+
+// Calls `apply` with the shortcut for a classification below 16, a function from a point to its image (w being 1),
+// and says whether there was one.
+template <class Real, class Apply> bool with_shortcut(std::int32_t kind, Real const (&m)[4][4], Apply apply) {
+    using P = ZK_Point_Of<Real>;
+    switch (kind) {
+    case 0:
+    case 8: apply([](P const& p) { return p; }); return true;
+    case 1: apply([&m](P const& p) { return P{m[0][0] * p.x, m[1][1] * p.y, p.z}; }); return true;
+    case 2:
+    case 3:
+        apply([&m](P const& p) { return P{m[0][0] * p.x + m[1][0] * p.y, m[0][1] * p.x + m[1][1] * p.y, p.z}; });
+        return true;
+    case 4: apply([&m](P const& p) { return P{p.x + m[3][0], p.y + m[3][1], p.z}; }); return true;
+    case 5: apply([&m](P const& p) { return P{m[0][0] * p.x + m[3][0], m[1][1] * p.y + m[3][1], p.z}; }); return true;
+    case 6:
+    case 7:
+        apply([&m](P const& p) {
+            return P{m[0][0] * p.x + m[1][0] * p.y + m[3][0], m[0][1] * p.x + m[1][1] * p.y + m[3][1], p.z};
+        });
+        return true;
+    case 9: apply([&m](P const& p) { return P{m[0][0] * p.x, m[1][1] * p.y, m[2][2] * p.z}; }); return true;
+    case 10:
+    case 11:
+        apply([&m](P const& p) {
+            return P{m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z, m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z,
+                     m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z};
+        });
+        return true;
+    case 12: apply([&m](P const& p) { return P{p.x + m[3][0], p.y + m[3][1], p.z + m[3][2]}; }); return true;
+    case 13:
+        apply([&m](P const& p) {
+            return P{m[0][0] * p.x + m[3][0], m[1][1] * p.y + m[3][1], m[2][2] * p.z + m[3][2]};
+        });
+        return true;
+    case 14:
+    case 15:
+        apply([&m](P const& p) {
+            return P{m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
+                     m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
+                     m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2]};
+        });
+        return true;
+    default: return false;
+    }
+}
+
+// One loop for each shortcut, and the presence of w decided once.
+template <class Real, class Shortcut>
+void shortcut_batch(int count, ZK_Point_Of<Real> const* in, ZK_Point_Of<Real>* out, float* w, Shortcut shortcut) {
+    if (w) {
+        for (int i = 0; i < count; ++i) {
+            out[i] = shortcut(in[i]);
+            w[i] = 1;
+        }
+    } else {
+        for (int i = 0; i < count; ++i)
+            out[i] = shortcut(in[i]);
+    }
+}
+
+template <class Real, class In, class Out>
+void transform_vector(Real const (&m)[4][4], ZK_Vector_Of<In> const& v, ZK_Vector_Of<Out>& out) {
+    using R = Wide<Real, In>;
+    ZK_Vector_Of<R> turned;
+    turned.x = m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z;
+    turned.y = m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z;
+    turned.z = m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z;
+    turned.normalize();
+    out = {static_cast<Out>(turned.x), static_cast<Out>(turned.y), static_cast<Out>(turned.z)};
+}
+
+template <class Real, class In, class Out>
+void transform_plane(Real const (&m)[4][4], ZK_Plane_Of<In> const& p, ZK_Plane_Of<Out>& out) {
+    using R = Wide<Real, In>;
+    R coefficients[4];
+    for (int r = 0; r < 4; ++r)
+        coefficients[r] = m[r][0] * p.a + m[r][1] * p.b + m[r][2] * p.c + m[r][3] * p.d;
+    R const length = std::sqrt(coefficients[0] * coefficients[0] + coefficients[1] * coefficients[1] +
+                               coefficients[2] * coefficients[2]);
+    // A plane whose normal vanished is no plane: all four become 0.
+    R const factor = length != 0 ? 1 / length : 0;
+    out = {static_cast<Out>(coefficients[0] * factor), static_cast<Out>(coefficients[1] * factor),
+           static_cast<Out>(coefficients[2] * factor), static_cast<Out>(coefficients[3] * factor)};
+}
+
+template <class Real, class In> float plane_depth(Real const (&m)[4][4], ZK_Plane_Of<In> const& p) {
+    return static_cast<float>(m[2][0] * p.a + m[2][1] * p.b + m[2][2] * p.c + m[2][3] * p.d);
+}
+
+// The same for the plane through `q` with normal `n`, whose d is -n q.
+template <class Real, class N, class Q>
+float plane_depth(Real const (&m)[4][4], ZK_Vector_Of<N> const& n, ZK_Point_Of<Q> const& q) {
+    return static_cast<float>(m[2][0] * n.x + m[2][1] * n.y + m[2][2] * n.z -
+                              (n.x * q.x + n.y * q.y + n.z * q.z) * m[2][3]);
+}
+
+} // namespace zorvi::detail
+
+// Single points. Only a float record with float points takes the shortcuts of its classification.
+template <class Real>
+void ZK_Matrix_Record_Of<Real>::transform_point_with_w(ZK_Point const& in, ZK_Point& out, float* w,
+                                                       float threshold) const {
+    if constexpr (ZK_Matrix_Traits<Real>::single_point_shortcuts) {
+        bool const shortcut = zorvi::detail::with_shortcut(classification, elements, [&](auto image) {
+            out = image(in);
+            if (w)
+                *w = 1;
+        });
+        if (shortcut)
+            return;
+    }
+    zorvi::detail::general_point<Real>(elements, in, out, w, threshold);
+}
+
+template <class Real>
+void ZK_Matrix_Record_Of<Real>::transform_point_no_w(ZK_Point const& in, ZK_Point& out, float threshold) const {
+    transform_point_with_w(in, out, nullptr, threshold);
+}
+
+template <class Real>
+void ZK_Matrix_Record_Of<Real>::transform_point_d_to_point_with_w(ZK_Point_D const& in, ZK_Point& out, float* w,
+                                                                  float threshold) const {
+    zorvi::detail::general_point<double>(elements, in, out, w, threshold);
+}
+
+template <class Real>
+void ZK_Matrix_Record_Of<Real>::transform_point_d_to_point_no_w(ZK_Point_D const& in, ZK_Point& out,
+                                                                float threshold) const {
+    zorvi::detail::general_point<double>(elements, in, out, nullptr, threshold);
+}
+
+template <class Real>
+void ZK_Matrix_Record_Of<Real>::transform_point_d_with_w(ZK_Point_D const& in, ZK_Point_D& out, float* w,
+                                                         float threshold) const {
+    zorvi::detail::general_point<double>(elements, in, out, w, threshold);
+}
+
+template <class Real>
+void ZK_Matrix_Record_Of<Real>::transform_point_d_no_w(ZK_Point_D const& in, ZK_Point_D& out, float threshold) const {
+    zorvi::detail::general_point<double>(elements, in, out, nullptr, threshold);
+}
+
+template <class Real>
+void ZK_Matrix_Record_Of<Real>::transform(ZK_Point const& in, ZK_Point& out, float* w, float threshold) const {
+    transform_point_with_w(in, out, w, threshold);
+}
+template <class Real>
+void ZK_Matrix_Record_Of<Real>::transform(ZK_Point_D const& in, ZK_Point& out, float* w, float threshold) const {
+    transform_point_d_to_point_with_w(in, out, w, threshold);
+}
+template <class Real>
+void ZK_Matrix_Record_Of<Real>::transform(ZK_Point_D const& in, ZK_Point_D& out, float* w, float threshold) const {
+    transform_point_d_with_w(in, out, w, threshold);
+}
+
+template <class Real> void ZK_Matrix_Record_Of<Real>::transform_vector(ZK_Vector const* in, ZK_Vector* out) const {
+    zorvi::detail::transform_vector(elements, *in, *out);
+}
+template <class Real>
+void ZK_Matrix_Record_Of<Real>::transform_vector_d_to_vector(ZK_Vector_D const* in, ZK_Vector* out) const {
+    zorvi::detail::transform_vector(elements, *in, *out);
+}
+template <class Real>
+void ZK_Matrix_Record_Of<Real>::transform_vector_d(ZK_Vector_D const* in, ZK_Vector_D* out) const {
+    zorvi::detail::transform_vector(elements, *in, *out);
+}
+
+template <class Real> void ZK_Matrix_Record_Of<Real>::transform_plane(ZK_Plane const* in, ZK_Plane* out) const {
+    zorvi::detail::transform_plane(elements, *in, *out);
+}
+template <class Real>
+void ZK_Matrix_Record_Of<Real>::transform_plane_d_to_plane(ZK_Plane_D const* in, ZK_Plane* out) const {
+    zorvi::detail::transform_plane(elements, *in, *out);
+}
+template <class Real> void ZK_Matrix_Record_Of<Real>::transform_plane_d(ZK_Plane_D const* in, ZK_Plane_D* out) const {
+    zorvi::detail::transform_plane(elements, *in, *out);
+}
+
+template <class Real> float ZK_Matrix_Record_Of<Real>::transform(ZK_Plane const& plane) const {
+    return zorvi::detail::plane_depth(elements, plane);
+}
+template <class Real> float ZK_Matrix_Record_Of<Real>::transform(ZK_Plane_D const& plane) const {
+    return zorvi::detail::plane_depth(elements, plane);
+}
+template <class Real> float ZK_Matrix_Record_Of<Real>::transform(ZK_Vector const& normal, ZK_Point const& point) const {
+    return zorvi::detail::plane_depth(elements, normal, point);
+}
+template <class Real>
+float ZK_Matrix_Record_Of<Real>::transform(ZK_Vector const& normal, ZK_Point_D const& point) const {
+    return zorvi::detail::plane_depth(elements, normal, point);
+}
+template <class Real>
+float ZK_Matrix_Record_Of<Real>::transform(ZK_Vector_D const& normal, ZK_Point const& point) const {
+    return zorvi::detail::plane_depth(elements, normal, point);
+}
+template <class Real>
+float ZK_Matrix_Record_Of<Real>::transform(ZK_Vector_D const& normal, ZK_Point_D const& point) const {
+    return zorvi::detail::plane_depth(elements, normal, point);
+}
+
+namespace zorvi::detail {
+
+// The batch of a record's own points: the shortcut is chosen once, outside the loop. The general case compares and
+// divides by w rounded to float, which is no rounding at all for a float record.
+template <class Real>
+void native_batch(ZK_Matrix_Record_Of<Real> const& record, int count, ZK_Point_Of<Real> const* in,
+                  ZK_Point_Of<Real>* out, float* w, float threshold) {
+    bool const shortcut = with_shortcut(record.classification, record.elements,
+                                        [&](auto image) { shortcut_batch(count, in, out, w, image); });
+    if (shortcut)
+        return;
+    if (w) {
+        for (int i = 0; i < count; ++i)
+            general_point<float>(record.elements, in[i], out[i], w + i, threshold);
+    } else {
+        for (int i = 0; i < count; ++i)
+            general_point<float>(record.elements, in[i], out[i], nullptr, threshold);
+    }
+}
+
+// Any other pair of point kinds goes through the single-point worker.
+template <class Record, class In, class Out>
+void point_batch(Record const& record, int count, In const* in, Out* out, float* w, float threshold) {
+    for (int i = 0; i < count; ++i)
+        record.transform(in[i], out[i], w ? w + i : nullptr, threshold);
+}
+
+template <class Record, class In, class Out> void each(Record const& record, int count, In const* in, Out* out) {
+    for (int i = 0; i < count; ++i)
+        record.transform(in[i], out[i]);
+}
+
+} // namespace zorvi::detail
+
+template <class Real>
+void ZK_Matrix_Record_Of<Real>::transform(int count, ZK_Point const* in, ZK_Point* out, float* w,
+                                          float threshold) const {
+    if constexpr (std::is_same_v<Real, float>)
+        zorvi::detail::native_batch(*this, count, in, out, w, threshold);
+    else
+        zorvi::detail::point_batch(*this, count, in, out, w, threshold);
+}
+template <class Real>
+void ZK_Matrix_Record_Of<Real>::transform(int count, ZK_Point_D const* in, ZK_Point* out, float* w,
+                                          float threshold) const {
+    zorvi::detail::point_batch(*this, count, in, out, w, threshold);
+}
+template <class Real>
+void ZK_Matrix_Record_Of<Real>::transform(int count, ZK_Point_D const* in, ZK_Point_D* out, float* w,
+                                          float threshold) const {
+    if constexpr (std::is_same_v<Real, double>)
+        zorvi::detail::native_batch(*this, count, in, out, w, threshold);
+    else
+        zorvi::detail::point_batch(*this, count, in, out, w, threshold);
+}
+
+template <class Real> void ZK_Matrix_Record_Of<Real>::transform(int count, ZK_Vector const* in, ZK_Vector* out) const {
+    zorvi::detail::each(*this, count, in, out);
+}
+template <class Real>
+void ZK_Matrix_Record_Of<Real>::transform(int count, ZK_Vector_D const* in, ZK_Vector* out) const {
+    zorvi::detail::each(*this, count, in, out);
+}
+template <class Real>
+void ZK_Matrix_Record_Of<Real>::transform(int count, ZK_Vector_D const* in, ZK_Vector_D* out) const {
+    zorvi::detail::each(*this, count, in, out);
+}
+template <class Real> void ZK_Matrix_Record_Of<Real>::transform(int count, ZK_Plane const* in, ZK_Plane* out) const {
+    zorvi::detail::each(*this, count, in, out);
+}
+template <class Real> void ZK_Matrix_Record_Of<Real>::transform(int count, ZK_Plane_D const* in, ZK_Plane* out) const {
+    zorvi::detail::each(*this, count, in, out);
+}
+template <class Real>
+void ZK_Matrix_Record_Of<Real>::transform(int count, ZK_Plane_D const* in, ZK_Plane_D* out) const {
+    zorvi::detail::each(*this, count, in, out);
+}
+template <class Real> void ZK_Matrix_Record_Of<Real>::transform(int count, ZK_Plane const* planes, float* out) const {
+    for (int i = 0; i < count; ++i)
+        out[i] = transform(planes[i]);
+}
+template <class Real> void ZK_Matrix_Record_Of<Real>::transform(int count, ZK_Plane_D const* planes, float* out) const {
+    for (int i = 0; i < count; ++i)
+        out[i] = transform(planes[i]);
+}
+
+namespace zorvi::detail {
+
+template <class Record, class N, class Q>
+void each_depth(Record const& record, int count, N const* normals, Q const* points, float* out) {
+    for (int i = 0; i < count; ++i)
+        out[i] = record.transform(normals[i], points[i]);
+}
+
+} // namespace zorvi::detail
+
+template <class Real>
+void ZK_Matrix_Record_Of<Real>::transform(int count, ZK_Vector const* normals, ZK_Point const* points,
+                                          float* out) const {
+    zorvi::detail::each_depth(*this, count, normals, points, out);
+}
+template <class Real>
+void ZK_Matrix_Record_Of<Real>::transform(int count, ZK_Vector const* normals, ZK_Point_D const* points,
+                                          float* out) const {
+    zorvi::detail::each_depth(*this, count, normals, points, out);
+}
+template <class Real>
+void ZK_Matrix_Record_Of<Real>::transform(int count, ZK_Vector_D const* normals, ZK_Point const* points,
+                                          float* out) const {
+    zorvi::detail::each_depth(*this, count, normals, points, out);
+}
+template <class Real>
+void ZK_Matrix_Record_Of<Real>::transform(int count, ZK_Vector_D const* normals, ZK_Point_D const* points,
+                                          float* out) const {
+    zorvi::detail::each_depth(*this, count, normals, points, out);
+}
