@@ -3,12 +3,11 @@
 #include <zorvi/core/cached_data.h>
 #include <zorvi/core/memory.h>
 #include <zorvi/core/pointer.h>
+#include <zorvi/core/string.h>
 #include <zorvi/math/pixel_format.h>
 
 #include <cstddef>
 #include <cstdint>
-
-class ZK_String;
 
 // Rows of pixels in one format, top row first, with a table of row addresses from the top and one from the bottom.
 // The pixels are the record's own or borrowed from the caller, who then keeps them alive. Size, format and layout
@@ -65,6 +64,8 @@ public:
     std::int32_t color_resolution = 256;
     ZK_Packing packing;
     ZK_Bitonal_Format bitonal_format;
+    // The file the image came from, and the change serial it was named at.
+    ZK_String filename;
     std::int32_t filename_serial = 0;
     ZK_Cache_Slot cached_data;
 

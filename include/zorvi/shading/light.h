@@ -175,6 +175,9 @@ public:
 class ZORVI_API ZK_Shadow_Params_Holder : public ZK_Derived_Pointer<ZK_Shadow_Params_Holder_Data, ZK_Filter> {
 public:
     using ZK_Derived_Pointer::ZK_Derived_Pointer;
+
+    // Copies a shared record first. The handle must not be empty.
+    void set_shadow_mode(std::int32_t mode) { modify().shadow_mode = mode; }
 };
 
 class ZORVI_API ZK_Light : public ZK_Derived_Pointer<ZK_Light_Data, ZK_Shadow_Params_Holder> {
