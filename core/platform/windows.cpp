@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstring>
+#include <cstdlib>
 #include <cwchar>
 #include <limits>
 
@@ -141,7 +142,8 @@ bool get_environment(wchar_t const* name, wchar_t* value, std::size_t capacity) 
     return length < capacity && (length != 0 || GetLastError() != ERROR_ENVVAR_NOT_FOUND);
 }
 
-bool set_environment(wchar_t const* name, wchar_t const* value) { return SetEnvironmentVariableW(name, value) != 0; }
+// Through the runtime, which changes the process's environment and keeps its own copy, read by getenv, in step.
+bool set_environment(wchar_t const* name, wchar_t const* value) { return _wputenv_s(name, value ? value : L"") == 0; }
 
 std::size_t to_ansi(wchar_t const* text, char* narrow, std::size_t capacity) noexcept {
     int const needed = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 // Levels per channel of a colour cube.
 struct ZK_Int_RGB {
@@ -82,13 +83,14 @@ public:
     // The copy starts without cached answers.
     ZK_Palette_Data(ZK_Palette_Data const& other);
     ZK_Palette_Data& operator=(ZK_Palette_Data const&) = delete;
-    ~ZK_Palette_Data() override;
 
     ZK_Counted* copy() const override;
 
+    // Change entries through ZK_Palette, which keeps `used_entries` and the cache true.
     Entry entries[entry_count];
-    ZK_Color_Cube* cube = nullptr; // owned
-    ZK_Gray_Ramp* ramp = nullptr;  // owned
+    std::optional<ZK_Color_Cube> cube; // the last installed
+    std::optional<ZK_Gray_Ramp> ramp;
+    int used_entries = 0; // entries whose count is not 0
     mutable std::map<std::int32_t, Match, std::less<>, ZK_Allocator<std::pair<std::int32_t const, Match>>> match_cache;
 };
 
@@ -121,6 +123,8 @@ public:
 private:
     void entry_helper(int index);
     ZK_Palette_Data& changeable(int index);
+    template <class Block>
+    bool install_block(Block const& block, int count, std::optional<Block> ZK_Palette_Data::*slot);
 };
 
 // A driver's table of 256 device values.

@@ -82,22 +82,22 @@ public:
     static constexpr float default_pattern_scale = 50.0F;
 
     // In member order; the table holds them in the order they were appended.
-    ZK_Option* alpha_blending_option;
-    ZK_Option* backing_store_option;
-    ZK_Option* bitonal_format_option;
-    ZK_Option* buffer_depth_option;
-    ZK_Option* color_resolution_option;
-    ZK_Option* color_system_option;
-    ZK_Option* double_buffer_option;
-    ZK_Option* line_thickness_option;
-    ZK_Option* local_coordinates_option;
-    ZK_Option* palette_option;
-    ZK_Option* pattern_scale_option;
-    ZK_Option* packing_order_option;
-    ZK_Option* pixel_aspect_option;
-    ZK_Option* supports_complex_clip_option;
-    ZK_Option* window_origin_option;
-    ZK_Option* window_size_option;
+    ZK_Option* alpha_blending_option = nullptr;
+    ZK_Option* backing_store_option = nullptr;
+    ZK_Option* bitonal_format_option = nullptr;
+    ZK_Option* buffer_depth_option = nullptr;
+    ZK_Option* color_resolution_option = nullptr;
+    ZK_Option* color_system_option = nullptr;
+    ZK_Option* double_buffer_option = nullptr;
+    ZK_Option* line_thickness_option = nullptr;
+    ZK_Option* local_coordinates_option = nullptr;
+    ZK_Option* palette_option = nullptr;
+    ZK_Option* pattern_scale_option = nullptr;
+    ZK_Option* packing_order_option = nullptr;
+    ZK_Option* pixel_aspect_option = nullptr;
+    ZK_Option* supports_complex_clip_option = nullptr;
+    ZK_Option* window_origin_option = nullptr;
+    ZK_Option* window_size_option = nullptr;
 
 private:
     template <class T> static T read(ZK_Option const* option, ZK_Option_Enum::Type type, T fallback) noexcept {
@@ -128,9 +128,9 @@ public:
     void set_context_id(void const* id);
     void set_colormap_id(void const* id);
 
-    ZK_Option* window_id_option;
-    ZK_Option* context_id_option;
-    ZK_Option* colormap_id_option;
+    ZK_Option* window_id_option = nullptr;
+    ZK_Option* context_id_option = nullptr;
+    ZK_Option* colormap_id_option = nullptr;
 
 private:
     static void const* read(ZK_Option const* option) noexcept {
