@@ -55,12 +55,13 @@ TEST(Light, PointLightsFadeByTheirMode) {
         {ZK_Lighting_Attenuation::inverse_square, 0.25F},
         {static_cast<ZK_Lighting_Attenuation>(7), 1},
     };
+    ZK_Point const origin = {0, 0, 0};
     for (Case const& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         ZK_Point_Light light(ZK_Point{0, 0, 2});
         light.modify().attenuation_mode = c.mode;
         EXPECT_EQ(light->attenuation(), c.mode);
-        for (ZK_Point const* p : {static_cast<ZK_Point const*>(nullptr), &(ZK_Point const&)ZK_Point{0, 0, 0}}) {
+        for (ZK_Point const* p : {static_cast<ZK_Point const*>(nullptr), &origin}) {
             ZK_Lighting_Info const info = light->illuminate(nullptr, nullptr, p, nullptr);
             expect_color(info, c.expected, c.expected, c.expected);
             expect_direction(info, {0, 0, 1});
