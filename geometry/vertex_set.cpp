@@ -45,8 +45,8 @@ void ZK_Vertex_Set_Data::set_vertex_parameters(ZK_Parameter const* parameters, i
 void ZK_Vertex_Set_Data::set_connectivity(int length, int const* list, bool two_negatives_end, bool copy) {
     if (length == 0 && list)
         length = zorvi::detail::scan_connectivity(list, two_negatives_end);
-    bool const own = length >= 1 && (copy || !list);
-    assign_array(connectivity, owned_arrays, ZK_Owned_Array::connectivity, list, length, own);
+    assign_array(connectivity, owned_arrays, ZK_Owned_Array::connectivity, list, length,
+                 zorvi::detail::counted_setter_owns(length, list, copy));
     connectivity_length = length;
     natural_connectivity = false;
     cached_data.invalidate();
@@ -56,11 +56,10 @@ void ZK_Vertex_Set_Data::set_natural_connectivity(int vertices_less_one) {
     std::int64_t const c = vertices_less_one;
     std::int64_t const n = count;
     std::int64_t const length = c <= 0 ? n : 2 * n - c;
-    natural_connectivity = true;
     if (n < (c > 0 ? c + 1 : 1) || length < 0) {
-        drop_owned(connectivity, owned_arrays, ZK_Owned_Array::connectivity);
-        connectivity = nullptr;
+        zorvi::detail::borrow_array(connectivity, owned_arrays, ZK_Owned_Array::connectivity, nullptr);
         connectivity_length = 0;
+        natural_connectivity = true;
         return;
     }
 
@@ -82,6 +81,7 @@ void ZK_Vertex_Set_Data::set_natural_connectivity(int vertices_less_one) {
         entry[-2] = ~entry[-2];
     zorvi::detail::adopt_array(connectivity, owned_arrays, ZK_Owned_Array::connectivity, std::move(list));
     connectivity_length = static_cast<int>(length);
+    natural_connectivity = true;
 }
 
 void ZK_Vertex_Set_Data::validate_vertex_rgba(int n) {

@@ -1,8 +1,9 @@
 #include "support/counting_hooks.h"
 
-#include <zorvi/geometry/point_set.h>
+#include <zorvi/geometry.h>
 
 #include <array>
+#include <type_traits>
 
 namespace {
 
@@ -13,6 +14,14 @@ struct Counted_Cache : ZK_Cached_Data {
     ~Counted_Cache() override { ++deleted; }
     int& deleted;
 };
+
+// Handles are one pointer each, and a handle of a derived record passes where its base's handle is expected.
+static_assert(sizeof(ZK_Shell) == sizeof(void*) && sizeof(ZK_Text) == sizeof(void*));
+static_assert(std::is_convertible_v<ZK_Shell const*, ZK_Segment_Set const*> &&
+              std::is_convertible_v<ZK_Tristrip const*, ZK_Vertex_Set const*> &&
+              std::is_convertible_v<ZK_Markerstrip const*, ZK_Point_Set const*> &&
+              std::is_convertible_v<ZK_Polygon const*, ZK_Point_Set const*>);
+static_assert(std::is_same_v<decltype(std::declval<ZK_Lattice>().get()), ZK_Complex_Segment_Set_Data const*>);
 
 TEST(PointSet, BorrowsOnlyAGivenArrayWithoutCopy) {
     support::Counting_Hooks hooks;

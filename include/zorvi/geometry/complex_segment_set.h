@@ -91,16 +91,14 @@ public:
     // Derive the missing vertex colour form over `vertex_color_count`, in a record of this handle's own, when only the
     // other form exists; otherwise nothing changes.
     void validate_vertex_rgba() {
-        if ((*this)->vertex_rgb32 && !(*this)->vertex_rgba) {
-            ZK_Complex_Segment_Set_Data& set = modify();
-            set.validate_vertex_rgba(set.vertex_color_count);
-        }
+        zorvi::detail::derive_in_own_record(
+            *this, (*this)->vertex_rgba, (*this)->vertex_rgb32,
+            [](ZK_Complex_Segment_Set_Data& set) { set.validate_vertex_rgba(set.vertex_color_count); });
     }
     void validate_vertex_rgb32() {
-        if ((*this)->vertex_rgba && !(*this)->vertex_rgb32) {
-            ZK_Complex_Segment_Set_Data& set = modify();
-            set.validate_vertex_rgb32(set.vertex_color_count);
-        }
+        zorvi::detail::derive_in_own_record(
+            *this, (*this)->vertex_rgb32, (*this)->vertex_rgba,
+            [](ZK_Complex_Segment_Set_Data& set) { set.validate_vertex_rgb32(set.vertex_color_count); });
     }
 };
 

@@ -59,16 +59,14 @@ public:
     // Derive the missing element colour form over `segment_count`, in a record of this handle's own, when only the
     // other form exists; otherwise nothing changes.
     void validate_segment_rgba() {
-        if ((*this)->segment_rgb32 && !(*this)->segment_rgba) {
-            ZK_Segment_Set_Data& set = modify();
-            set.validate_segment_rgba(set.segment_count);
-        }
+        zorvi::detail::derive_in_own_record(
+            *this, (*this)->segment_rgba, (*this)->segment_rgb32,
+            [](ZK_Segment_Set_Data& set) { set.validate_segment_rgba(set.segment_count); });
     }
     void validate_segment_rgb32() {
-        if ((*this)->segment_rgba && !(*this)->segment_rgb32) {
-            ZK_Segment_Set_Data& set = modify();
-            set.validate_segment_rgb32(set.segment_count);
-        }
+        zorvi::detail::derive_in_own_record(
+            *this, (*this)->segment_rgb32, (*this)->segment_rgba,
+            [](ZK_Segment_Set_Data& set) { set.validate_segment_rgb32(set.segment_count); });
     }
 };
 

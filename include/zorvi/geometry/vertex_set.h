@@ -54,6 +54,18 @@ protected:
     void copy_vertex_arrays(ZK_Vertex_Set_Data const& source, bool two_negatives_end);
 };
 
+namespace zorvi::detail {
+
+// Lets `derive` fill a missing colour form in a record of the handle's own, when the form is missing and the other one
+// is there; otherwise the handle keeps its record.
+template <class Handle, class Derive>
+void derive_in_own_record(Handle& handle, void const* missing, void const* other, Derive derive) {
+    if (!missing && other)
+        derive(handle.modify());
+}
+
+} // namespace zorvi::detail
+
 class ZK_Vertex_Set : public ZK_Derived_Pointer<ZK_Vertex_Set_Data, ZK_Point_Set> {
 public:
     using ZK_Derived_Pointer::ZK_Derived_Pointer;
@@ -65,16 +77,12 @@ public:
     // Derive the missing vertex colour form for every point, in a record of this handle's own, when only the other
     // form exists; otherwise nothing changes.
     void validate_vertex_rgba() {
-        if ((*this)->vertex_rgb32 && !(*this)->vertex_rgba) {
-            ZK_Vertex_Set_Data& set = modify();
-            set.validate_vertex_rgba(set.count);
-        }
+        zorvi::detail::derive_in_own_record(*this, (*this)->vertex_rgba, (*this)->vertex_rgb32,
+                                            [](ZK_Vertex_Set_Data& set) { set.validate_vertex_rgba(set.count); });
     }
     void validate_vertex_rgb32() {
-        if ((*this)->vertex_rgba && !(*this)->vertex_rgb32) {
-            ZK_Vertex_Set_Data& set = modify();
-            set.validate_vertex_rgb32(set.count);
-        }
+        zorvi::detail::derive_in_own_record(*this, (*this)->vertex_rgb32, (*this)->vertex_rgba,
+                                            [](ZK_Vertex_Set_Data& set) { set.validate_vertex_rgb32(set.count); });
     }
 };
 
