@@ -2,7 +2,9 @@
 
 #include <zorvi/core/memory.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -38,6 +40,9 @@ constinit std::optional<std::recursive_mutex> default_heap_lock;
 void* default_allocate(std::size_t size, ZorviHeap* heap) {
     if (!heap)
         set_up_library_heap();
+    // No system has a block larger than half the address space, and some abort when asked for one.
+    if (size > static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max()))
+        return nullptr;
     return std::malloc(size);
 }
 

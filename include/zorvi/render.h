@@ -7,4 +7,5 @@
 #include <zorvi/render/palette.h>
 #include <zorvi/render/renderer.h>
 #include <zorvi/render/renderer_options.h>
+#include <zorvi/render/selector.h>
 #include <zorvi/render/standard_routines.h>

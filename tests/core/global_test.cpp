@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <numbers>
@@ -215,6 +216,20 @@ TEST(Global, CountsTheSerialsOfRecords) {
     EXPECT_EQ(record->change_serial, before + 2);
     EXPECT_EQ(ZORVI.serial_counter, before + 2);
     EXPECT_EQ(ZORVI.system_info, nullptr);
+}
+
+// A new process shows the counter as the library leaves it at load.
+bool counting_starts_at_one() {
+    if (ZORVI.serial_counter != 0)
+        return false;
+    ZK_Pointer<Stamp_Data> const first = new Stamp_Data;
+    return first->change_serial == 1;
+}
+
+TEST(GlobalDeathTest, GivesTheFirstRecordSerialOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(counting_starts_at_one() ? EXIT_SUCCESS : EXIT_FAILURE),
+                testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
 } // namespace

@@ -69,7 +69,7 @@ bool default_hooks_work() {
     ZR_Enable_ZorviHeap_Freeing(nullptr);
     void* block = ZR_AllocateMemory(32, heap);
     void* other = ZR_AllocateMemory(32);
-    if (!block || !other)
+    if (!block || !other || ZR_AllocateMemory(std::numeric_limits<std::size_t>::max()))
         return false;
     ZR_ReleaseMemory(block);
     ZR_ReleaseMemory(other);

@@ -96,9 +96,9 @@ TEST(Pointer, ReleasesWhatItCopiedWhenTheCopyFails) {
 }
 
 // Records whose deletion the test can see.
-struct Item {
+struct Item : ZK_Object {
     explicit Item(int& count) : deleted(count) {}
-    ~Item() { ++deleted; }
+    ~Item() override { ++deleted; }
     int& deleted;
 };
 
