@@ -20,6 +20,7 @@ enum class ZK_Background_Type : std::int32_t {
 
 class ZORVI_API ZK_Background_Data : public ZK_Counted {
 public:
+    ZK_Background_Data* copy() const override = 0;
     virtual ZK_Background_Type type() const { return background_type; }
 
     ZK_Background_Type background_type = ZK_Background_Type::base;
