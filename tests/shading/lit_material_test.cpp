@@ -182,6 +182,26 @@ protected:
         return shading_test::solid_texture(to_rgba(t.texel), t.blend, t.modulate);
     }
 
+    // Random colours, exponent and opacity for a complex material, set in its record and returned in double.
+    struct Complex_Colors {
+        Color diffuse, ambient, specular, emission;
+        double power, opacity;
+    };
+    template <class Record> Complex_Colors randomize(Record& record, double least_opacity) {
+        auto const narrow = [](Color const& c) {
+            return ZK_RGB{static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b)};
+        };
+        Complex_Colors const c = {random_color(),    random_color(),     random_color(),
+                                  random_color(0.3), random.real(1, 40), random.real(least_opacity, 1)};
+        record.diffuse = narrow(c.diffuse);
+        record.ambient = narrow(c.ambient);
+        record.specular = narrow(c.specular);
+        record.emission = narrow(c.emission);
+        record.power = static_cast<float>(c.power);
+        record.opacity = static_cast<float>(c.opacity);
+        return c;
+    }
+
     ZK_RGBA shade(ZK_Material const& material, ZK_RGBA const* base, ZK_Parameter const* parameters, int width) {
         return material->shade(&rendition, &normal, &point, base, parameters, width, scene.has_view ? &view : nullptr);
     }
@@ -248,20 +268,9 @@ TEST_F(Lit_Material, ComplexAgreesWithTheFormula) {
         make_scene();
         ZK_Complex_Material material;
         ZK_Complex_Material_Data& record = material.modify();
-        Color const diffuse = random_color(), ambient = random_color(), specular = random_color();
-        Color const emission = random_color(0.3);
-        record.diffuse = {static_cast<float>(diffuse.r), static_cast<float>(diffuse.g), static_cast<float>(diffuse.b)};
-        record.ambient = {static_cast<float>(ambient.r), static_cast<float>(ambient.g), static_cast<float>(ambient.b)};
-        record.specular = {static_cast<float>(specular.r), static_cast<float>(specular.g),
-                           static_cast<float>(specular.b)};
-        record.emission = {static_cast<float>(emission.r), static_cast<float>(emission.g),
-                           static_cast<float>(emission.b)};
-        double const power = random.real(1, 40);
-        record.power = static_cast<float>(power);
-        double const opacity = random.real(0.1, 1);
-        record.opacity = static_cast<float>(opacity);
-        Color const lit = light(scene, emission, ambient, diffuse, specular, power);
-        expect_near(shade(material, nullptr, nullptr, 0), {lit.r, lit.g, lit.b, opacity});
+        Complex_Colors const c = randomize(record, 0.1);
+        Color const lit = light(scene, c.emission, c.ambient, c.diffuse, c.specular, c.power);
+        expect_near(shade(material, nullptr, nullptr, 0), {lit.r, lit.g, lit.b, c.opacity});
     }
 }
 
@@ -278,25 +287,15 @@ TEST_F(Lit_Material, ComplexTexturedAgreesWithTheFormula) {
             record.textures[slot_index[k]] = texture_of(slots[k]);
             record.parameter_sets[slot_index[k]] = random.integer(0, 2);
         }
-        Color const diffuse = random_color(), ambient = random_color(), specular = random_color();
-        Color const emission = random_color(0.3);
-        record.diffuse = {static_cast<float>(diffuse.r), static_cast<float>(diffuse.g), static_cast<float>(diffuse.b)};
-        record.ambient = {static_cast<float>(ambient.r), static_cast<float>(ambient.g), static_cast<float>(ambient.b)};
-        record.specular = {static_cast<float>(specular.r), static_cast<float>(specular.g),
-                           static_cast<float>(specular.b)};
-        record.emission = {static_cast<float>(emission.r), static_cast<float>(emission.g),
-                           static_cast<float>(emission.b)};
-        double const power = random.real(1, 40);
-        record.power = static_cast<float>(power);
-        double const opacity = random.real(0, 1);
-        record.opacity = static_cast<float>(opacity);
+        Complex_Colors const c = randomize(record, 0);
 
         Color const m = {record.diffuse.red, record.diffuse.green, record.diffuse.blue, record.opacity};
         Color const d = over(slots[0], m);
-        Color expected = {clamp(d.r), clamp(d.g), clamp(d.b), clamp(opacity)};
+        Color expected = {clamp(d.r), clamp(d.g), clamp(d.b), clamp(c.opacity)};
         if (d.a > 0) {
-            expected = light(scene, over_rgb(slots[2], emission), ambient, d, over_rgb(slots[1], specular), power);
-            expected.a = clamp(opacity);
+            expected =
+                light(scene, over_rgb(slots[2], c.emission), c.ambient, d, over_rgb(slots[1], c.specular), c.power);
+            expected.a = clamp(c.opacity);
         }
         expect_near(shade(material, nullptr, sets, 3), expected);
     }
