@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -57,6 +58,26 @@ TEST(ColorCube, DithersBetweenCornersDensestFirst) {
         EXPECT_EQ(std::vector<int>(indices, indices + count), c.indices);
         EXPECT_EQ(std::vector<int>(patterns, patterns + c.patterns.size()), c.patterns);
     }
+}
+
+// Blocks that cannot be installed may still be asked: the answers are meaningless, but defined.
+TEST(ColorCube, ExtremeBlocksAnswerWithoutOverflow) {
+    int constexpr most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    ZK_Color_Cube const cube({most, least, most}, std::numeric_limits<float>::quiet_NaN(), most);
+    EXPECT_EQ(cube.r_max, most - 1);
+    EXPECT_EQ(cube.g_max, least);
+    cube.color(least);
+    cube.closest_match({255, 255, 255});
+    int indices[4];
+    ZK_Face_Pattern patterns[3];
+    int const count = cube.dithered_match({200, 100, 50}, indices, patterns);
+    EXPECT_TRUE(count >= 1 && count <= 4);
+
+    ZK_Gray_Ramp const ramp(least, 0.5F, most);
+    EXPECT_EQ(ramp.max, least);
+    EXPECT_EQ(ramp.color(least), ZK_RGB32(0, 0, 0, 255));
+    // The scaled luminance saturates at the largest int.
+    EXPECT_EQ(ZK_Gray_Ramp(most, 1.0F, least).closest_match({255, 255, 255}), least + 32768);
 }
 
 TEST(GrayRamp, NearestEntryRoundsTheLuminance) {
