@@ -271,18 +271,23 @@ TEST(Palette, AChildThatChangesAnEntryIsRealised) {
     support::Call_Log log;
     ZK_Renderer const device_handle = new support::Recording_Device(log);
     auto& device = static_cast<support::Recording_Device&>(device_handle.shared());
-    ZK_Renderer const a = new support::Recording_Renderer(&device, log, "A");
+    ZK_Renderer a = new support::Recording_Renderer(&device, log, "A");
     a.shared().requested_renderer_options.set_palette(ramp_palette(2, 10));
     a.shared().establish_all();
     a.shared().requested_renderer_options.set_palette(ramp_palette(3, 10));
     int const realized = device.palettes_realized;
     a.shared().establish();
     ZK_Palette const& shown = device.default_renderer_options.palette();
-    EXPECT_GT(device.palettes_realized, realized);
+    EXPECT_EQ(device.palettes_realized, realized + 1);
     EXPECT_EQ(shown->entries[11].color, ZK_RGB32(127, 127, 127, 255));
     EXPECT_EQ(shown->entries[11].use_count, 1);
     EXPECT_EQ(shown->entries[12].use_count, 1);
     EXPECT_EQ(a->current_renderer_options.palette().closest_match({128, 128, 128}, true), 11);
+
+    // Destroying the child takes its colours back and shows that at once.
+    a.release();
+    EXPECT_EQ(device.palettes_realized, realized + 2);
+    EXPECT_FALSE(device.default_renderer_options.palette()->entries[11].in_use());
 }
 
 } // namespace
