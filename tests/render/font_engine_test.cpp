@@ -143,7 +143,7 @@ TEST_F(Font_Engine, HoldsTheRendererItDrawsFor) {
 TEST(Font, NamesAreCopiedFirstAndNullStaysNull) {
     ZK_Font font;
     font.set_name(L"Sans");
-    EXPECT_EQ(font->set_mask, ZK_Font_Data::name_set);
+    EXPECT_EQ(font->set_mask, std::uint32_t{ZK_Font_Data::name_set});
     EXPECT_EQ(font->engine, nullptr);
     font.set_name(font->name + 1);
     EXPECT_EQ(std::wstring(font->name), L"ans");

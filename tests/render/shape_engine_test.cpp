@@ -129,14 +129,14 @@ TEST_F(Shape_Engine, ColourModesChooseTheAction) {
 }
 
 TEST_F(Shape_Engine, MarkersAreDrawnWithThePlainSymbol) {
-    rendition.modify_marker().symbol = ZK_Marker_Data::shape_symbol;
+    rendition.modify_marker().symbol = int{ZK_Marker_Data::shape_symbol};
     rendition.modify_marker().marker_shape = engine.marker_shape(1);
     ZK_Point const at[] = {{1.4F, 2.6F, 0}};
     engine.draw_2d_polymarker(&device, &rendition, 1, at, nullptr, ZK_Shape_Color::plain, nullptr, 1, nullptr);
     ASSERT_EQ(received().size(), 1U);
     EXPECT_EQ(received()[0].marker_symbol, 4);
     EXPECT_EQ(received()[0].points[0], (ZK_DCI_Point{1, 3, 0}));
-    EXPECT_EQ(rendition->marker->symbol, ZK_Marker_Data::shape_symbol);
+    EXPECT_EQ(rendition->marker->symbol, int{ZK_Marker_Data::shape_symbol});
 }
 
 TEST_F(Shape_Engine, NothingLeaksWhenAnAllocationFails) {
