@@ -69,6 +69,39 @@ TEST(Rendition, StartsWithTheDefaultRecords) {
     }
 }
 
+TEST(Attributes, CopiesShareWhatTheyReferTo) {
+    short const dashes[] = {4, 2};
+    ZK_Dash_Pattern const dash(2, dashes, 0);
+    ZK_Cutting_Plane_Set const planes{ZK_Cutting_Plane(ZK_Plane{0, 0, 1, 0})};
+    ZK_Fill_Shape const shape(nullptr, 2);
+    {
+        ZK_Line_Data line;
+        line.dash_pattern = dash;
+        ZK_Misc_Data misc;
+        misc.cutting_planes = planes;
+        ZK_Face_Data face;
+        face.fill_shape = shape;
+        ZK_Pointer<ZK_Line_Data> const line_copy(line.copy());
+        ZK_Pointer<ZK_Misc_Data> const misc_copy(misc.copy());
+        ZK_Pointer<ZK_Face_Data> const face_copy(face.copy());
+        EXPECT_EQ(line_copy->dash_pattern, dash);
+        EXPECT_EQ(misc_copy->cutting_planes, planes);
+        EXPECT_EQ(face_copy->fill_shape, shape);
+        EXPECT_EQ(dash->reference_count, 3);
+        EXPECT_EQ(planes->reference_count, 3);
+        EXPECT_EQ(line_copy->reference_count, 1);
+        EXPECT_NE(line_copy->change_serial, line.change_serial);
+    }
+    EXPECT_EQ(dash->reference_count, 1);
+    EXPECT_EQ(planes->reference_count, 1);
+    EXPECT_EQ(shape->reference_count, 1);
+
+    ZK_Color_Data const color;
+    ZK_Pointer<ZK_Color_Data> const color_copy(color.copy());
+    EXPECT_EQ(color_copy->front_material, color.front_material);
+    EXPECT_EQ(color.front_material->reference_count, 4);
+}
+
 // Every setter, applied to a copy, changes neither the original's records nor its net.
 TEST(Rendition, ASetterOnACopyLeavesTheOriginalAlone) {
     Device_Holder const holder;

@@ -111,10 +111,10 @@ public:
     // Modelling x viewing x projection, made in place when first asked for.
     ZK_Matrix const& object_to_projected() const;
 
+private:
     // The renderer of the transform record, which colours are matched for.
     ZK_Renderer_Data const* renderer() const noexcept;
 
-private:
     using Color_Field = ZK_Driver_Color ZK_Color_Data::*;
 
     ZK_Driver_Color& modify_color_field(Color_Field field, bool in_place);

@@ -35,9 +35,6 @@ public:
     // Modelling x viewing x projection, in place. Whoever fills it stamps the records that hold it.
     void validate_object_to_projected() const;
 
-    // The renderer's window, from its current options; all 0 without a renderer.
-    ZK_Int_Rectangle window() const;
-
     ZK_Renderer_Data const* renderer; // not counted: it must outlive the rendition or be renewed
     ZK_Camera camera;
     ZK_Int_Rectangle viewport{0, 0, 0, 0};
@@ -70,6 +67,8 @@ public:
 protected:
     friend class ZK_Rendition;
 
+    // The renderer's window, from its current options; all 0 without a renderer.
+    ZK_Int_Rectangle window() const;
     ZK_Matrix screen_matrix();
     void validate_world_to_device();
     void validate_object_to_device();
