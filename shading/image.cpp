@@ -31,11 +31,13 @@ std::int64_t padded_row_length(std::int64_t width, int bits, std::int64_t alignm
 } // namespace
 
 ZK_Image_Data::ZK_Image_Data(int image_width, int image_height, ZK_Image_Format image_format, int row_alignment,
-                             void const* source, bool borrow, bool one_bit)
-    : format(image_format), bytes_per_pixel(static_cast<float>(one_bit ? 1 : bits_per_pixel(image_format)) / 8) {
-    plain_buffer = image_format == ZK_Image_Format::bytes && !one_bit;
+                             void const* source, bool borrow, Layout layout)
+    : format(image_format) {
+    int const bits = layout == Layout::one_bit ? 1 : bits_per_pixel(image_format);
+    bytes_per_pixel = static_cast<float>(bits) / 8;
+    plain_buffer = image_format == ZK_Image_Format::bytes && layout == Layout::plain_bytes;
     std::int64_t const alignment = row_alignment < 1 ? default_row_alignment : row_alignment;
-    std::int64_t const row = padded_row_length(image_width, one_bit ? 1 : bits_per_pixel(image_format), alignment);
+    std::int64_t const row = padded_row_length(image_width, bits, alignment);
     if (image_width < 0 || image_height < 0 || row < 0)
         return;
     std::size_t const size = plain_buffer ? static_cast<std::size_t>(alignment)
@@ -64,25 +66,25 @@ ZK_Image_Data::ZK_Image_Data(int image_width, int image_height, ZK_Image_Format 
 
 ZK_Image_Data::ZK_Image_Data(int image_width, int image_height, ZK_Image_Format image_format, int row_alignment,
                              void const* source, bool borrow)
-    : ZK_Image_Data(image_width, image_height, image_format, row_alignment, source, borrow, false) {}
+    : ZK_Image_Data(image_width, image_height, image_format, row_alignment, source, borrow, Layout::plain_bytes) {}
 
 ZK_Image_Data::ZK_Image_Data(int image_width, int image_height, ZK_Image_Format image_format, int row_alignment,
                              void const* source, int resolution, bool borrow)
-    : ZK_Image_Data(image_width, image_height, image_format, row_alignment, source, borrow, false) {
+    : ZK_Image_Data(image_width, image_height, image_format, row_alignment, source, borrow, Layout::rows_by_format) {
     color_resolution = resolution;
     packing = ZK_Packing{0};
 }
 
 ZK_Image_Data::ZK_Image_Data(int image_width, int image_height, ZK_Image_Format image_format, int row_alignment,
                              void const* source, int resolution, ZK_Packing byte_order, bool borrow)
-    : ZK_Image_Data(image_width, image_height, image_format, row_alignment, source, borrow, false) {
+    : ZK_Image_Data(image_width, image_height, image_format, row_alignment, source, borrow, Layout::rows_by_format) {
     color_resolution = resolution;
     packing = byte_order;
 }
 
 ZK_Image_Data::ZK_Image_Data(int image_width, int image_height, ZK_Image_Format image_format, int row_alignment,
                              void const* source, ZK_Bitonal_Format bits, bool borrow)
-    : ZK_Image_Data(image_width, image_height, image_format, row_alignment, source, borrow, true) {
+    : ZK_Image_Data(image_width, image_height, image_format, row_alignment, source, borrow, Layout::one_bit) {
     color_resolution = 0;
     packing = ZK_Packing{0};
     bitonal_format = bits;

@@ -11,9 +11,11 @@ namespace zorvi::detail {
 inline constexpr ZK_RGBA transparent_black = {0, 0, 0, 0};
 inline constexpr ZK_RGBA opaque_white = {1, 1, 1, 1};
 
-// Whether an image holds RGB32 texels to read.
+// Whether an image holds RGB32 texels to read. An image coded RGB32 but laid out at one bit a pixel has rows too
+// short for its texels.
 inline bool has_texels(ZK_Image_Data const& image) {
-    return image.format == ZK_Image_Format::rgb32 && image.pixels && image.rows && image.width > 0 && image.height > 0;
+    return image.format == ZK_Image_Format::rgb32 && image.pixels && image.rows && image.width > 0 &&
+           image.height > 0 && image.bytes_per_row / static_cast<std::int32_t>(sizeof(ZK_RGB32)) >= image.width;
 }
 
 // The texel index nearest to a coordinate in [0, 1] over `size` texels, halves away from zero; never outside.

@@ -115,6 +115,7 @@ TEST(CubeMap, UnusableFacesChangeNothing) {
         ZK_Shared_Image(-1, 1, ZK_Image_Format::rgb32, 4, nullptr, false),
         ZK_Shared_Image(16, 8, ZK_Image_Format::rgb32, 4, nullptr, false),
         ZK_Shared_Image(16, 16, ZK_Image_Format::gray8, 4, nullptr, false),
+        ZK_Shared_Image(16, 16, ZK_Image_Format::rgb32, 1, nullptr, ZK_Bitonal_Format{}, false),
     };
     for (ZK_Shared_Image const& image : unusable) {
         cube.set_face_image(ZK_Cube_Map_Face::positive_x, image);

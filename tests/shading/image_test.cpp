@@ -68,10 +68,11 @@ TEST(Image, EveryFormatAndConstructorCanBeTouchedRowByRowInOriginalAndCopy) {
         [](ZK_Image_Format f) { return ZK_Shared_Image(7, 5, f, 3, nullptr, 256, ZK_Packing{}, false); },
         [](ZK_Image_Format f) { return ZK_Shared_Image(7, 5, f, 1, nullptr, ZK_Bitonal_Format{}, false); },
     };
+    // The bytes format is a plain buffer only through the first constructor; the others give it rows.
     for (int code = 0; code <= 16; ++code) {
-        if (code == static_cast<int>(ZK_Image_Format::bytes))
-            continue;
         for (auto const& construct : constructors) {
+            if (code == static_cast<int>(ZK_Image_Format::bytes) && &construct == &constructors.front())
+                continue;
             SCOPED_TRACE(code);
             ZK_Shared_Image image = construct(static_cast<ZK_Image_Format>(code));
             ASSERT_EQ(image->height, 5);

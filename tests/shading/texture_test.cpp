@@ -97,6 +97,11 @@ TEST(SimpleImageTexture, AnswersWithoutAUsableImage) {
     texture.modify().source_image = ZK_Shared_Image(2, 2, ZK_Image_Format::gray8, 4, nullptr, false);
     EXPECT_EQ(texture->value(&p, 1, nullptr, nullptr, nullptr), transparent_black);
 
+    // Coded RGB32 but one bit a pixel: its rows are too short to read a texel from.
+    texture.modify().source_image =
+        ZK_Shared_Image(64, 2, ZK_Image_Format::rgb32, 1, nullptr, ZK_Bitonal_Format{}, false);
+    EXPECT_EQ(texture->value(&p, 1, nullptr, nullptr, nullptr), transparent_black);
+
     texture.modify().source_image = numbered_image(2, 2);
     texture.modify().tiling_u = static_cast<ZK_Tiling_Mode>(0);
     for (float u : {-0.5F, 1.5F, nan}) {

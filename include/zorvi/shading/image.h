@@ -17,8 +17,8 @@
 // (a negative size, rows beyond 2^31 bytes, no memory for the pixels) it is the empty 0 x 0 image without pixels.
 class ZORVI_API ZK_Image_Data : public ZK_Counted {
 public:
-    // Copies `pixels` unless `borrow`; null pixels leave the new buffer uninitialised. The bytes format takes a
-    // plain buffer of `row_alignment` bytes, without row tables.
+    // Copies `pixels` unless `borrow`; null pixels leave the new buffer uninitialised. Here alone the bytes format
+    // takes a plain buffer of `row_alignment` bytes, without row tables; elsewhere it has rows of a byte a pixel.
     ZK_Image_Data(int width, int height, ZK_Image_Format format, int row_alignment, void const* pixels, bool borrow);
     ZK_Image_Data(int width, int height, ZK_Image_Format format, int row_alignment, void const* pixels,
                   int color_resolution, bool borrow);
@@ -70,8 +70,12 @@ public:
     ZK_Cache_Slot cached_data;
 
 private:
+    // How the rows are laid out: by the format with the bytes format as a plain buffer, by the format with rows
+    // for every code, or at one bit a pixel.
+    enum class Layout { plain_bytes, rows_by_format, one_bit };
+
     ZK_Image_Data(int width, int height, ZK_Image_Format format, int row_alignment, void const* pixels, bool borrow,
-                  bool one_bit);
+                  Layout layout);
     void build_rows();
 
     zorvi::detail::Block<std::uint8_t> own_pixels;
