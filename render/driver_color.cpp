@@ -16,16 +16,16 @@ ZK_RGB32 palette_color(int index, ZK_Renderer_Data const* renderer) {
 
 } // namespace
 
+// The match may grow the palette's cache and fail, so the colour changes only once it is made.
 void ZK_Driver_Color::set_rgb(ZK_RGB32 color, ZK_Renderer_Data const* renderer, bool exact) {
-    rgb = color;
-    mapped_rgb = color;
-    index = no_index;
-    if (!renderer || !renderer->current_renderer_options.palette())
-        return;
-    ZK_Palette const& palette = renderer->current_renderer_options.palette();
-    index = palette.closest_match(color, exact);
-    if (index >= 0 && index < ZK_Palette_Data::entry_count)
-        mapped_rgb = palette->entries[index].color;
+    ZK_Driver_Color matched{color, no_index, color};
+    if (renderer && renderer->current_renderer_options.palette()) {
+        ZK_Palette const& palette = renderer->current_renderer_options.palette();
+        matched.index = palette.closest_match(color, exact);
+        if (matched.index >= 0 && matched.index < ZK_Palette_Data::entry_count)
+            matched.mapped_rgb = palette->entries[matched.index].color;
+    }
+    *this = matched;
 }
 
 void ZK_Driver_Color::set_rgb(ZK_RGB32 color, int palette_index, ZK_Renderer_Data const* renderer) {

@@ -127,17 +127,19 @@ void ZK_Rendition::set_advanced_options(ZK_Advanced_Options const& options, bool
         modify_misc(in_place).advanced_options = options;
 }
 
+// Every record is made private before any changes, so a failing copy leaves the rendition as it was. Once the line
+// record is private so is the net, and the later accessors copy only their own record.
 void ZK_Rendition::use_plain_form(int weight) {
     ZK_Line_Data& line = modify_line();
+    ZK_Face_Data& face = modify_face();
+    ZK_Misc_Data* misc = line.keep_fill_in_plain_form ? nullptr : &modify_misc();
     line.pattern = ZK_Line_Pattern_Code::solid;
     line.weight = weight;
-    ZK_Face_Data& face = modify_face();
     face.depth_offset = 0;
-    if (line.keep_fill_in_plain_form)
+    if (!misc)
         return;
-    // The net is private by now, so the misc record is the only one that may still be copied.
     face.pattern = ZK_Face_Pattern_Code::solid;
-    modify_misc().pattern_flags = 0;
+    misc->pattern_flags = 0;
 }
 
 void ZK_Rendition::set_line_pattern(int code) {

@@ -283,14 +283,26 @@ ZK_Contour_Set const& ZK_Rendition::shifted_complex_clip() const {
     return transform.shifted_clip;
 }
 
-// The hard clip as a region, with the complex clip cut out of it when there is one.
+namespace {
+
+// The rectangle as one contour of owned points, in the x-y plane.
+template <class Real> ZK_Contour_Set rectangle_region(ZK_Int_Rectangle const& rectangle) {
+    auto const [left, right, bottom, top] = rectangle;
+    auto const x0 = static_cast<Real>(left), x1 = static_cast<Real>(right);
+    auto const y0 = static_cast<Real>(bottom), y1 = static_cast<Real>(top);
+    ZK_Point_Of<Real> const corners[] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
+    return ZK_Contour_Set(4, corners, true);
+}
+
+} // namespace
+
+// The hard clip as a region, with the complex clip cut out of it when there is one. The rectangle takes the clip's
+// precision, since regions of two precisions have no intersection.
 void ZK_Rendition::validate_hard_complex_clip() const {
     ZK_Transform_Data const& transform = *get()->transform;
-    auto const [left, right, bottom, top] = transform.hard_clip;
-    auto const x0 = static_cast<float>(left), x1 = static_cast<float>(right);
-    auto const y0 = static_cast<float>(bottom), y1 = static_cast<float>(top);
-    ZK_Point const corners[] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
-    ZK_Contour_Set region(4, corners, true);
+    bool const of_doubles = transform.complex_clip && transform.complex_clip->points_d;
+    ZK_Contour_Set region =
+        of_doubles ? rectangle_region<double>(transform.hard_clip) : rectangle_region<float>(transform.hard_clip);
     region.modify().force_projection(ZK_Vector{0, 0, 1});
     if (transform.complex_clip)
         region = region.intersect(transform.complex_clip);

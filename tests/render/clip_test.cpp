@@ -83,6 +83,22 @@ TEST(Complex_Clip, TheHardClipRegionIsTheRectangleCutByTheClip) {
     EXPECT_FALSE(rendition.net()->transform->hard_complex_clip_valid);
 }
 
+// A clip region of doubles is cut from the rectangle as well, and not lost to the difference in precision.
+TEST(Complex_Clip, AClipOfDoublesCutsTheHardClipRegion) {
+    Device_Holder const holder;
+    ZK_Rendition rendition(holder.device);
+    rendition.set_hard_clip({0, 100, 0, 50}, false);
+    ZK_Point_D const corners[] = {{80, 40, 0}, {120, 40, 0}, {120, 80, 0}, {80, 80, 0}};
+    rendition.set_complex_clip(ZK_Contour_Set(4, corners, true), false);
+    rendition.validate_hard_complex_clip();
+    ZK_Transform_Data const& transform = *rendition.net()->transform;
+    ASSERT_TRUE(transform.hard_complex_clip_valid);
+    ASSERT_TRUE(transform.hard_complex_clip);
+    EXPECT_TRUE(transform.hard_complex_clip->point_inside(ZK_Point_D{90, 45, 0}));
+    EXPECT_FALSE(transform.hard_complex_clip->point_inside(ZK_Point_D{90, 55, 0}));
+    EXPECT_FALSE(transform.hard_complex_clip->point_inside(ZK_Point_D{50, 45, 0}));
+}
+
 TEST(Complex_Clip, LeaksNothingWhenAnAllocationFails) {
     support::with_each_allocation_failing([] {
         ZK_Rendition rendition(nullptr);

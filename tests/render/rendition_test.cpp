@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <new>
 #include <string>
 
 namespace {
@@ -40,6 +41,15 @@ int records_changed(Snapshot const& before, Snapshot const& after) {
     for (std::size_t i = 0; i < before.records.size(); ++i)
         changed += before.records[i] != after.records[i];
     return changed;
+}
+
+// A palette with one entry in use: 5, which holds (200, 0, 0).
+void give_one_red_entry(Device_Holder const& holder) {
+    ZK_Palette palette;
+    ZK_Palette_Data& entries = palette.modify();
+    entries.entries[5] = {ZK_RGB32(200, 0, 0), 1};
+    entries.used_entries = 1;
+    holder.device->current_renderer_options.set_palette(palette);
 }
 
 TEST(Rendition, StartsWithTheDefaultRecords) {
@@ -294,11 +304,7 @@ TEST(Driver_Color, WithoutARendererMatchesNothing) {
 
 TEST(Driver_Color, MatchesInThePaletteAndKeepsIndicesOutsideIt) {
     Device_Holder const holder;
-    ZK_Palette palette;
-    ZK_Palette_Data& entries = palette.modify();
-    entries.entries[5] = {ZK_RGB32(200, 0, 0), 1};
-    entries.used_entries = 1;
-    holder.device->current_renderer_options.set_palette(palette);
+    give_one_red_entry(holder);
     ZK_Renderer_Data const* renderer = holder.device;
 
     ZK_Driver_Color color{};
@@ -333,6 +339,46 @@ TEST(Rendition, LeaksNothingWhenAnAllocationFails) {
         again.set_line_pattern(5);
         (void)again.object_to_projected();
     });
+}
+
+// A setter that fails for want of memory leaves the values as they were: colours are matched, and records copied,
+// before anything changes.
+TEST(Rendition, AFailingSetterChangesNothing) {
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n << " fails");
+        support::Counting_Hooks hooks;
+        Device_Holder const holder;
+        give_one_red_entry(holder);
+        ZK_Rendition const original(holder.device);
+        ZK_Rendition rendition = original;
+        rendition.modify_line().pattern = ZK_Line_Pattern_Code::user_dashes;
+        rendition.modify_face().depth_offset = 4;
+        rendition.modify_face().pattern = ZK_Face_Pattern_Code::hatch;
+        rendition.modify_misc().pattern_flags = ZK_Pattern_Flags::opaque;
+        ZK_Rendition copy = rendition;
+        ZK_Net_Data const before = *copy.net();
+        ZK_Color_Data const colors = *before.color;
+
+        hooks.fail_nth(n, support::Failure::by_exception);
+        try {
+            copy.set_color(ZK_RGB32(190, 10, 0), false, false);
+            copy.use_plain_form(3);
+        } catch (std::bad_alloc const&) {
+            ASSERT_TRUE(hooks.has_failed());
+        }
+        if (!hooks.has_failed())
+            break;
+        ZK_Net_Data const& after = *copy.net();
+        bool const colored = after.color->front_color.rgb == ZK_RGB32(190, 10, 0);
+        EXPECT_EQ(after.color->front_color,
+                  colored ? (ZK_Driver_Color{ZK_RGB32(190, 10, 0), 5, ZK_RGB32(200, 0, 0)}) : colors.front_color);
+        // The plain form failed, or was never begun.
+        ASSERT_EQ(after.misc->pattern_flags, ZK_Pattern_Flags::opaque);
+        EXPECT_EQ(after.line->weight, before.line->weight);
+        EXPECT_EQ(after.line->pattern, before.line->pattern);
+        EXPECT_EQ(after.face->depth_offset, before.face->depth_offset);
+        EXPECT_EQ(after.face->pattern, before.face->pattern);
+    }
 }
 
 } // namespace

@@ -105,7 +105,8 @@ public:
     ZK_Contour_Set const& shifted_complex_clip() const;
 
     // Makes the transform record's `hard_complex_clip` the hard clip rectangle intersected with the complex clip,
-    // in place, and marks it valid. For drivers that clip by region.
+    // in place, and marks it valid. The region takes the precision of the complex clip. For drivers that clip by
+    // region.
     void validate_hard_complex_clip() const;
 
     // Modelling x viewing x projection, made in place when first asked for.
