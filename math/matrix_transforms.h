@@ -281,8 +281,7 @@ int general_lanes(float const (&m)[4][4], int count, ZK_Point const* in, ZK_Poin
         for (int k = 0; k < 4; ++k)
             out[first + k] = {x2[k], y2[k], z2[k]};
         if constexpr (with_w)
-            for (int k = 0; k < 4; ++k)
-                w[first + k] = w1[k];
+            std::memcpy(w + first, &w1, sizeof w1);
     };
     // Two groups an iteration, so that one group's division overlaps the other's arithmetic.
     int i = 0;
