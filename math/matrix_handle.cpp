@@ -290,12 +290,18 @@ void ZK_Matrix_Handle_Of<Real>::transform(int count, ZK_Point_D const* in, ZK_Po
 template class ZK_Matrix_Handle_Of<float>;
 template class ZK_Matrix_Handle_Of<double>;
 
+// Float points against a single record are measured in float; as soon as the record or the point is double, every
+// product is formed in double, the normal's and the point's too.
 void ZK_Adjoint_Matrix::facing(ZK_Vector const& normal, ZK_Point const& point, float& out) const {
-    out = visit(**this, [&](auto const& matrix) { return matrix.transform(normal, point); });
+    if (is_double(**this))
+        facing(normal, precision_cast<double>(point), out);
+    else
+        out = static_cast<Single const&>(**this).transform(normal, point);
 }
 
 void ZK_Adjoint_Matrix::facing(ZK_Vector const& normal, ZK_Point_D const& point, float& out) const {
-    out = visit(**this, [&](auto const& matrix) { return matrix.transform(normal, point); });
+    ZK_Vector_D const wide = precision_cast<double>(normal);
+    out = visit(**this, [&](auto const& matrix) { return matrix.transform(wide, point); });
 }
 
 void ZK_Adjoint_Matrix::transform(int count, ZK_Vector const* in, ZK_Vector* out) const {

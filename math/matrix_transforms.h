@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 namespace zorvi::detail {
@@ -261,10 +262,15 @@ int general_lanes(float const (&m)[4][4], int count, ZK_Point const* in, ZK_Poin
     Four_Floats const m03 = splat(m[0][3]), m13 = splat(m[1][3]), m23 = splat(m[2][3]), m33 = splat(m[3][3]);
     Four_Floats const one = splat(1), limit = splat(threshold);
     auto const four = [&](int first) {
-        ZK_Point const* p = in + first;
-        Four_Floats const x = {p[0].x, p[1].x, p[2].x, p[3].x};
-        Four_Floats const y = {p[0].y, p[1].y, p[2].y, p[3].y};
-        Four_Floats const z = {p[0].z, p[1].z, p[2].z, p[3].z};
+        // Four packed points are three vectors, x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3, shuffled into x, y and z.
+        Four_Floats a, b, c;
+        std::memcpy(&a, reinterpret_cast<float const*>(in + first), sizeof a);
+        std::memcpy(&b, reinterpret_cast<float const*>(in + first) + 4, sizeof b);
+        std::memcpy(&c, reinterpret_cast<float const*>(in + first) + 8, sizeof c);
+        Four_Floats const x = __builtin_shufflevector(a, __builtin_shufflevector(b, c, 2, 2, 5, 5), 0, 3, 4, 6);
+        Four_Floats const y = __builtin_shufflevector(__builtin_shufflevector(a, b, 1, 1, 4, 4),
+                                                      __builtin_shufflevector(b, c, 3, 3, 6, 6), 0, 2, 4, 6);
+        Four_Floats const z = __builtin_shufflevector(__builtin_shufflevector(a, b, 2, 2, 5, 5), c, 0, 2, 4, 7);
         Four_Floats const x1 = x * m00 + y * m10 + z * m20 + m30;
         Four_Floats const y1 = x * m01 + y * m11 + z * m21 + m31;
         Four_Floats const z1 = x * m02 + y * m12 + z * m22 + m32;
@@ -275,8 +281,7 @@ int general_lanes(float const (&m)[4][4], int count, ZK_Point const* in, ZK_Poin
         for (int k = 0; k < 4; ++k)
             out[first + k] = {x2[k], y2[k], z2[k]};
         if constexpr (with_w)
-            for (int k = 0; k < 4; ++k)
-                w[first + k] = w1[k];
+            std::memcpy(w + first, &w1, sizeof w1);
     };
     // Two groups an iteration, so that one group's division overlaps the other's arithmetic.
     int i = 0;

@@ -261,6 +261,46 @@ TEST(Transform, FacingMeasuresTheEyeAgainstTheFace) {
     }
 }
 
+// A face seen almost edge on gives a small value out of large terms, where the precision of every product shows.
+TEST(Transform, FacingIsFormedInDoubleWhenTheRecordOrThePointIs) {
+    support::Random random(11);
+    for (ZK_Precision precision : {ZK_Precision::single_precision, ZK_Precision::double_precision}) {
+        ZK_Matrix m;
+        m.allocate(precision, true);
+        m.rotate(ZK_Vector{random.single(-1, 1), random.single(-1, 1), 1}, random.single(-3, 3));
+        m.translate(random.single(-9, 9), random.single(-9, 9), random.single(-9, 9));
+        m.project(2, 2, 7, true);
+        ZK_Adjoint_Matrix const adjoint = m.adjoint();
+        ZK_Matrix const elements = ZK_Matrix(adjoint);
+        double const row[4] = {elements.element(2, 0), elements.element(2, 1), elements.element(2, 2),
+                               elements.element(2, 3)};
+        auto const in_double = [&](ZK_Vector const& n, ZK_Point_D const& q) {
+            double const nx = n.x, ny = n.y, nz = n.z;
+            return static_cast<float>(row[0] * nx + row[1] * ny + row[2] * nz -
+                                      (nx * q.x + ny * q.y + nz * q.z) * row[3]);
+        };
+        auto const in_float = [&](ZK_Vector const& n, ZK_Point const& q) {
+            auto const r = [&](int k) { return static_cast<float>(row[k]); };
+            return r(0) * n.x + r(1) * n.y + r(2) * n.z - (n.x * q.x + n.y * q.y + n.z * q.z) * r(3);
+        };
+        // The eye, from the adjoint's own row: faces through points near it are seen edge on.
+        ZK_Point_D const eye{row[0] / row[3], row[1] / row[3], row[2] / row[3]};
+        for (int k = 0; k < 20; ++k) {
+            ZK_Vector const n =
+                ZK_Vector{random.single(-1, 1), random.single(-1, 1), random.single(-1, 1)}.normalized();
+            ZK_Point const near{static_cast<float>(eye.x + random.real(-1e-3, 1e-3)),
+                                static_cast<float>(eye.y + random.real(-1e-3, 1e-3)),
+                                static_cast<float>(eye.z + random.real(-1e-3, 1e-3))};
+            float from_float = 0, from_double = 0;
+            adjoint.facing(n, near, from_float);
+            adjoint.facing(n, precision_cast<double>(near), from_double);
+            bool const wide = precision == ZK_Precision::double_precision;
+            EXPECT_EQ(from_float, wide ? in_double(n, precision_cast<double>(near)) : in_float(n, near)) << k;
+            EXPECT_EQ(from_double, in_double(n, precision_cast<double>(near))) << k;
+        }
+    }
+}
+
 TEST(Transform, AdjointHandleTurnsNormalsInEitherPrecision) {
     ZK_Vector const normals[] = {{1, 0, 0}, {0, 3, 4}, {0, 0, 0}};
     ZK_Vector out[2][3];
