@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -219,6 +220,17 @@ TEST(Dynamic_Load, PutsTheModuleFolderOnThePathForOneLoad) {
     EXPECT_EQ(with_neighbour.status, ZK_Dynamic_Load_Status::load_failed);
 #endif
     EXPECT_EQ(path_variable(), before);
+
+    // Putting "Path" back cannot fail for want of memory.
+    support::with_each_allocation_failing([&] {
+        try {
+            EXPECT_EQ(load(L"zf_with_hidden").status, ZK_Dynamic_Load_Status::load_failed);
+        } catch (std::bad_alloc const&) {
+            EXPECT_EQ(path_variable(), before);
+            throw;
+        }
+        EXPECT_EQ(path_variable(), before);
+    });
 }
 
 TEST(Dynamic_Load, NeverStartsATruncatedModule) {
