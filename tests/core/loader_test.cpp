@@ -221,7 +221,9 @@ TEST(Dynamic_Load, PutsTheModuleFolderOnThePathForOneLoad) {
 #endif
     EXPECT_EQ(path_variable(), before);
 
-    // Putting "Path" back cannot fail for want of memory.
+    // Putting "Path" back cannot fail for want of memory. A module loaded beforehand keeps the list of modules.
+    Loaded const keeper = load(L"zf_twin");
+    ASSERT_EQ(keeper.status, ZK_Dynamic_Load_Status::success);
     support::with_each_allocation_failing([&] {
         try {
             EXPECT_EQ(load(L"zf_with_hidden").status, ZK_Dynamic_Load_Status::load_failed);
@@ -231,6 +233,7 @@ TEST(Dynamic_Load, PutsTheModuleFolderOnThePathForOneLoad) {
         }
         EXPECT_EQ(path_variable(), before);
     });
+    unload(L"zf_twin");
 }
 
 TEST(Dynamic_Load, NeverStartsATruncatedModule) {
