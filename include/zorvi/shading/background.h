@@ -20,6 +20,7 @@ enum class ZK_Background_Type : std::int32_t {
 
 class ZORVI_API ZK_Background_Data : public ZK_Counted {
 public:
+    ZK_Background_Data* copy() const override = 0;
     virtual ZK_Background_Type type() const { return background_type; }
 
     ZK_Background_Type background_type = ZK_Background_Type::base;
@@ -71,7 +72,7 @@ public:
     ZK_Skybox_Background_Data() : ZK_Background_Data(ZK_Background_Type::skybox) {}
     ZK_Skybox_Background_Data* copy() const override;
 
-    float turbidity = 0.025F;
+    float density = 0.025F;
     float haze[3] = {0.000666667F, 0.000666667F, 0.000666667F};
     float offsets[4] = {0, 0.25F, 0.5F, 0};
     float blend = 0.1F;

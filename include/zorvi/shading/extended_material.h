@@ -27,6 +27,7 @@ protected:
 
 class ZORVI_API ZK_Extended_Material : public ZK_Pointer<ZK_Extended_Material_Data> {
 public:
+    using ZK_Pointer::ZK_Pointer;
     // A new record without payload.
     ZK_Extended_Material();
     ZK_Extended_Material(void* payload, int payload_size);

@@ -1,0 +1,3 @@
+#include <zorvi/render/action.h>
+
+void ZR_Standard_Clear_Z_Buffer(ZK_Renderer_Data const*, ZK_Rendition const*) {}
