@@ -316,8 +316,8 @@ TEST(Dynamic_Load, ReportsTheLastFolderOfTheCurrentSearchThatHeldTheFile) {
     EXPECT_EQ(load_current(L"zf_current", L"").status, ZK_Dynamic_Load_Status::not_found);
 
     // The system's own order, here the current folder, is a place that held the file too.
-    fs::copy_file(fs::path(folder()) / module(L"zf_older"), module(L"zf_older_here"),
-                  fs::copy_options::overwrite_existing);
+    fs::remove(module(L"zf_older_here"));
+    fs::copy_file(fs::path(folder()) / module(L"zf_older"), module(L"zf_older_here"));
     EXPECT_EQ(load_current(L"zf_older_here", hidden).status, ZK_Dynamic_Load_Status::wrong_version);
     EXPECT_EQ(load_current(L"zf_older_here", L"").status, ZK_Dynamic_Load_Status::wrong_version);
 
