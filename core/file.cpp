@@ -92,6 +92,8 @@ void ZK_Directory::set_pathname(wchar_t const* path) {
 }
 
 wchar_t* ZK_Directory::first_file(void*& search, wchar_t const* pattern) {
+    // Whatever the caller held is over, also when this one fails to start or throws.
+    search = nullptr;
     // Both are made before the last entry goes, as `pattern` may be its name.
     ZK_String const text = search_text(path_name, pattern);
     void* entry = zorvi::detail::allocate(platform::find_data_size());

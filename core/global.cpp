@@ -4,9 +4,6 @@
 #include <zorvi/core/global.h>
 #include <zorvi/core/shared_tables.h>
 
-#include <memory>
-#include <new>
-
 namespace zorvi::detail {
 
 Module_List_Release release_module_list = nullptr;
@@ -23,26 +20,11 @@ constexpr int all_clear = 112;
 constexpr int all_set = 128;
 constexpr float past_every_percentage = 101.0f;
 
-// The global object lives from start-up to unload, not from the C++ runtime's start to its end, so it sits in storage
-// that start-up builds it in.
-union Global_Storage {
-    constexpr Global_Storage() noexcept : none() {}
-    ~Global_Storage() {}
-
-    char none;
-    Zorvi_Global global;
-};
-
-constinit Global_Storage storage;
-bool built = false;
-
 unsigned char const* fill_table[Zorvi_Global::fill_pattern_count];
 
 float const* thresholds[Zorvi_Global::variable_pattern_count];
 
 } // namespace
-
-constinit Zorvi_Global& ZORVI = storage.global;
 
 Zorvi_Global::Zorvi_Global() {
     // A bit is set where the dither threshold is below 65536 - 1024 n, so halftone n keeps 64 - n bits.
@@ -102,18 +84,4 @@ unsigned char const* Zorvi_Global::variable_fill_pattern(int pattern, float perc
     if (limits[i] == past_every_percentage)
         return fill_patterns[all_set];
     return fill_patterns[zorvi::detail::variable_series[series].first_entry + i - 1];
-}
-
-void zorvi::detail::build_global_object() {
-    if (built)
-        return;
-    new (&storage.global) Zorvi_Global();
-    built = true;
-}
-
-void zorvi::detail::tear_down_global_object() noexcept {
-    if (!built)
-        return;
-    built = false;
-    std::destroy_at(&storage.global);
 }

@@ -5,11 +5,6 @@ class System_Info;
 // What the library's start-up and unload call, in their order, for the global object and the memory hooks.
 namespace zorvi::detail {
 
-// Builds ZORVI. A second call does nothing.
-void build_global_object();
-// Tears ZORVI down; the modules of its list stay loaded. Does nothing when it is not built.
-void tear_down_global_object() noexcept;
-
 // How the global object deletes the loader's module list; the loader sets it when it makes the list.
 using Module_List_Release = void (*)(System_Info* list) noexcept;
 extern Module_List_Release release_module_list;

@@ -132,30 +132,6 @@ ZK_Dynamic_Routine find_step(wchar_t const* module_name, wchar_t const* routine_
     return nullptr;
 }
 
-// Sets "Path" to the module's folder, so that the modules it needs are found beside it, and restores it after.
-class Module_Folder_On_Path {
-public:
-    explicit Module_Folder_On_Path(Found const& found) {
-        std::size_t const size = platform::environment_size(path_variable);
-        if (size != 0) {
-            saved = zorvi::detail::make_block<wchar_t>(size);
-            if (!platform::get_environment(path_variable, saved.get(), size))
-                saved.reset();
-        }
-        wchar_t folder[platform::max_path];
-        std::size_t const length = found.file_offset - 1;
-        std::wmemcpy(folder, found.full_path, length);
-        folder[length] = 0;
-        platform::set_environment(path_variable, folder);
-    }
-    Module_Folder_On_Path(Module_Folder_On_Path const&) = delete;
-    Module_Folder_On_Path& operator=(Module_Folder_On_Path const&) = delete;
-    ~Module_Folder_On_Path() { platform::set_environment(path_variable, saved.get()); }
-
-private:
-    Block<wchar_t> saved;
-};
-
 struct Release_Module {
     void operator()(void* module) const noexcept { platform::release_module(module); }
 };
@@ -166,8 +142,13 @@ void* load_from(Found const& found) {
     // Only a path with a folder before its separator has a folder to put on the path.
     if (found.file_offset < 2)
         return nullptr;
-    // Loads the same file again, now with its folder on the path.
-    Module_Folder_On_Path const folder(found);
+    // Loads the same file again with its folder as "Path", so that the modules it needs are found beside it.
+    platform::Saved_Variable const saved(path_variable);
+    wchar_t folder[platform::max_path];
+    std::size_t const length = found.file_offset - 1;
+    std::wmemcpy(folder, found.full_path, length);
+    folder[length] = 0;
+    platform::set_environment(path_variable, folder);
     return platform::load_module(found.full_path);
 }
 

@@ -4,6 +4,8 @@
 // library calls the system. Texts are wide; the narrow "ANSI" form is the system's code page on Windows and UTF-8
 // elsewhere. Paths longer than `max_path` characters are refused rather than cut.
 
+#include <zorvi/core/memory.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -73,6 +75,25 @@ std::size_t environment_size(wchar_t const* name);
 bool get_environment(wchar_t const* name, wchar_t* value, std::size_t capacity);
 // A null value removes the variable.
 bool set_environment(wchar_t const* name, wchar_t const* value);
+
+// A variable as it is when this is made, put back when it goes: removed again when it was not set. All that putting it
+// back needs is taken here, so that it cannot fail for want of memory; making it throws std::bad_alloc.
+class Saved_Variable {
+public:
+    explicit Saved_Variable(wchar_t const* name);
+    ~Saved_Variable();
+    Saved_Variable(Saved_Variable const&) = delete;
+    Saved_Variable& operator=(Saved_Variable const&) = delete;
+
+private:
+#if defined(_WIN32)
+    using System_Character = wchar_t;
+#else
+    using System_Character = char;
+#endif
+    Block<System_Character> name;
+    Block<System_Character> value; // null when the variable was not set
+};
 
 // Converts to the narrow form and gives the bytes that it takes with its terminator; writes them only when they fit
 // in `capacity`. 0 when the text cannot be converted.

@@ -510,6 +510,20 @@ bool set_environment(wchar_t const* name, wchar_t const* value) {
     return text && ::setenv(key.get(), text.get(), 1) == 0;
 }
 
+Saved_Variable::Saved_Variable(wchar_t const* variable) : name(narrow(variable)) {
+    if (char const* current = name ? std::getenv(name.get()) : nullptr)
+        value = copy_block(current, std::strlen(current) + 1);
+}
+
+Saved_Variable::~Saved_Variable() {
+    if (!name)
+        return;
+    if (value)
+        ::setenv(name.get(), value.get(), 1);
+    else
+        ::unsetenv(name.get());
+}
+
 std::size_t to_ansi(wchar_t const* text, char* narrow_text, std::size_t capacity) noexcept {
     std::size_t needed = 1;
     char bytes[utf8_per_character];

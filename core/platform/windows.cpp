@@ -145,6 +145,17 @@ bool get_environment(wchar_t const* name, wchar_t* value, std::size_t capacity) 
 // Through the runtime, which changes the process's environment and keeps its own copy, read by getenv, in step.
 bool set_environment(wchar_t const* name, wchar_t const* value) { return _wputenv_s(name, value ? value : L"") == 0; }
 
+Saved_Variable::Saved_Variable(wchar_t const* variable) : name(copy_block(variable, std::wcslen(variable) + 1)) {
+    std::size_t const size = environment_size(variable);
+    if (size == 0)
+        return;
+    value = make_block<wchar_t>(size);
+    if (!get_environment(variable, value.get(), size))
+        value.reset();
+}
+
+Saved_Variable::~Saved_Variable() { set_environment(name.get(), value.get()); }
+
 std::size_t to_ansi(wchar_t const* text, char* narrow, std::size_t capacity) noexcept {
     int const needed = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
     if (needed <= 0)

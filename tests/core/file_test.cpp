@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <set>
 #include <string>
 
@@ -162,6 +163,28 @@ TEST_F(Directory, TakesItsOwnTextsAsArguments) {
     ASSERT_NE(found, nullptr);
     directory.end_file_search(search);
     EXPECT_EQ(list(directory, found), (std::set<std::wstring>{L"only.txt"}));
+}
+
+TEST_F(Directory, LeavesNoEndedSearchToContinueWhenANewOneFails) {
+    make_file("a.txt");
+    ZK_Directory directory(path().c_str());
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n << " fails");
+        void* search = nullptr;
+        ASSERT_NE(directory.first_file(search, L"*.txt"), nullptr);
+        directory.end_file_search(search);
+        support::Counting_Hooks hooks;
+        hooks.fail_nth(n, support::Failure::by_exception);
+        try {
+            directory.first_file(search, L"*.txt");
+        } catch (std::bad_alloc const&) {
+            EXPECT_EQ(directory.next_file(search), nullptr);
+        }
+        if (!hooks.has_failed()) {
+            directory.end_file_search(search);
+            break;
+        }
+    }
 }
 
 TEST_F(Directory, LeaksNothingWhenAnAllocationFails) {

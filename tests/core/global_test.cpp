@@ -12,6 +12,7 @@
 #include <limits>
 #include <numbers>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -215,21 +216,22 @@ TEST(Global, CountsTheSerialsOfRecords) {
     record.modify();
     EXPECT_EQ(record->change_serial, before + 2);
     EXPECT_EQ(ZORVI.serial_counter, before + 2);
-    EXPECT_EQ(ZORVI.system_info, nullptr);
 }
 
-// A new process shows the counter as the library leaves it at load.
-bool counting_starts_at_one() {
-    if (ZORVI.serial_counter != 0)
+// Drivers find the object itself under its name, not a pointer to it.
+static_assert(std::is_same_v<decltype(ZORVI), Zorvi_Global>);
+
+// A new process shows the counter and the module list as the library leaves them at load.
+bool starts_fresh() {
+    if (ZORVI.serial_counter != 0 || ZORVI.system_info)
         return false;
     ZK_Pointer<Stamp_Data> const first = new Stamp_Data;
     return first->change_serial == 1;
 }
 
-TEST(GlobalDeathTest, GivesTheFirstRecordSerialOne) {
+TEST(GlobalDeathTest, StartsCountingAtOneWithNoModules) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(counting_starts_at_one() ? EXIT_SUCCESS : EXIT_FAILURE),
-                testing::ExitedWithCode(EXIT_SUCCESS), "");
+    EXPECT_EXIT(std::exit(starts_fresh() ? EXIT_SUCCESS : EXIT_FAILURE), testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
 } // namespace

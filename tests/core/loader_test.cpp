@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -219,6 +220,20 @@ TEST(Dynamic_Load, PutsTheModuleFolderOnThePathForOneLoad) {
     EXPECT_EQ(with_neighbour.status, ZK_Dynamic_Load_Status::load_failed);
 #endif
     EXPECT_EQ(path_variable(), before);
+
+    // Putting "Path" back cannot fail for want of memory. A module loaded beforehand keeps the list of modules.
+    Loaded const keeper = load(L"zf_twin");
+    ASSERT_EQ(keeper.status, ZK_Dynamic_Load_Status::success);
+    support::with_each_allocation_failing([&] {
+        try {
+            EXPECT_EQ(load(L"zf_with_hidden").status, ZK_Dynamic_Load_Status::load_failed);
+        } catch (std::bad_alloc const&) {
+            EXPECT_EQ(path_variable(), before);
+            throw;
+        }
+        EXPECT_EQ(path_variable(), before);
+    });
+    unload(L"zf_twin");
 }
 
 TEST(Dynamic_Load, NeverStartsATruncatedModule) {
@@ -299,6 +314,12 @@ TEST(Dynamic_Load, ReportsTheLastFolderOfTheCurrentSearchThatHeldTheFile) {
     EXPECT_EQ(load_current(L"zf_older", fixtures + L";" + hidden).status, ZK_Dynamic_Load_Status::wrong_version);
     EXPECT_EQ(load_current(L"zf_twin", other + L";" + hidden).status, ZK_Dynamic_Load_Status::wrong_version);
     EXPECT_EQ(load_current(L"zf_current", L"").status, ZK_Dynamic_Load_Status::not_found);
+
+    // The system's own order, here the current folder, is a place that held the file too.
+    fs::remove(module(L"zf_older_here"));
+    fs::copy_file(fs::path(folder()) / module(L"zf_older"), module(L"zf_older_here"));
+    EXPECT_EQ(load_current(L"zf_older_here", hidden).status, ZK_Dynamic_Load_Status::wrong_version);
+    EXPECT_EQ(load_current(L"zf_older_here", L"").status, ZK_Dynamic_Load_Status::wrong_version);
 
     // A folder that holds an acceptable file ends the search, after one that held a refused one.
     Loaded const twin = load_current(L"zf_twin", other + L";" + fixtures + L";" + hidden);

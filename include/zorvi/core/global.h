@@ -57,5 +57,5 @@ public:
     float const* const* variable_pattern_thresholds = nullptr;
 };
 
-// Built first when the library loads and torn down last when it unloads.
-extern ZORVI_API Zorvi_Global& ZORVI;
+// The exported global object, built first when the library loads and torn down last when it unloads.
+extern ZORVI_API Zorvi_Global ZORVI;
