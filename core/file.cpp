@@ -81,6 +81,10 @@ ZK_String search_text(wchar_t const* directory, wchar_t const* pattern) {
 
 ZK_Directory::ZK_Directory(wchar_t const* path) : path_name(copy_text(path).release()) {}
 
+void* ZK_Directory::operator new(std::size_t size) { return zorvi::detail::allocate(size); }
+
+void ZK_Directory::operator delete(void* block) noexcept { ZR_ReleaseMemory(block); }
+
 ZK_Directory::~ZK_Directory() {
     ZR_ReleaseMemory(find_data);
     ZR_ReleaseMemory(path_name);

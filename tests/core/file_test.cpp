@@ -201,4 +201,12 @@ TEST_F(Directory, LeaksNothingWhenAnAllocationFails) {
     });
 }
 
+TEST_F(Directory, MadeWithNewComesFromTheMemoryHooks) {
+    support::Counting_Hooks hooks;
+    auto* directory = new ZK_Directory(path().c_str());
+    EXPECT_EQ(hooks.live_blocks(), 2); // the record and its path
+    delete directory;
+    EXPECT_EQ(hooks.live_blocks(), 0);
+}
+
 } // namespace

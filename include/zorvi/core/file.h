@@ -2,6 +2,8 @@
 
 #include <zorvi/core/api.h>
 
+#include <cstddef>
+
 // A file read and written in whole buffers. The path is borrowed: the caller keeps it alive while the file uses it.
 class ZORVI_API ZK_File {
 public:
@@ -39,6 +41,10 @@ public:
     ZK_Directory(ZK_Directory const&) = delete;
     ZK_Directory& operator=(ZK_Directory const&) = delete;
     ~ZK_Directory();
+
+    // A directory made with `new`, as the font engine's are, comes from the memory hooks too.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block) noexcept;
 
     // Keeps a copy of `path`, which may be the current path itself.
     void set_pathname(wchar_t const* path);
