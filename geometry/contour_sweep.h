@@ -323,8 +323,13 @@ public:
 
     // Schedules the crossing of two neighbouring live edges, when there is one below both chain tops.
     void schedule_crossing(Edge* left, Edge* right, Real min_left, Real min_right);
+    // Dead pairs between two edges hide nothing: the crossing is sought between the live edges on either side.
     void check(Edge* left, Edge* right, Real a, Real b) {
-        if (left && right)
+        while (left && !left->is_live())
+            left = left->prev;
+        while (right && !right->is_live())
+            right = right->next;
+        if (left && right && left != right)
             schedule_crossing(left, right, a, b);
     }
 

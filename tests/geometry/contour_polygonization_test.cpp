@@ -133,10 +133,11 @@ TEST(ContourPolygonization, RandomOutlinesMakeConvexPiecesWithinTheLimit) {
                     ADD_FAILURE() << "seed " << seed << " limit " << limit;
             }
         }
-        // Outlines that cross themselves still lose or overlap pieces in about one case of five.
+        // Outlines that cross themselves, on a grid where vertices often lie on other edges, still lose or overlap
+        // pieces in about one case of fifteen.
         std::cout << (crossing ? "crossing" : "simple") << " outlines: " << failures << " of " << runs << " faulty\n";
         if (crossing) {
-            EXPECT_LE(failures * 4, runs);
+            EXPECT_LE(failures * 10, runs);
         }
     }
 }
