@@ -61,7 +61,9 @@ template <class Real>
 Contour_Graph<Real>::Contour_Graph(ZK_Contour_Set_Data const& first, ZK_Contour_Set_Data const* second, bool polylines,
                                    ZK_Contour_Processing_Info& first_info, ZK_Contour_Processing_Info* second_info) {
     auto const member = [](int axis) -> Real Point::* {
-        return axis == 0 ? &Point::x : axis == 1 ? &Point::y : &Point::z;
+        return axis == ZK_Contour_Processing_Info::x_axis   ? &Point::x
+               : axis == ZK_Contour_Processing_Info::y_axis ? &Point::y
+                                                            : &Point::z;
     };
     u_member = member(first_info.axis_u);
     v_member = member(first_info.axis_v);

@@ -370,7 +370,11 @@ private:
     ZK_Sequence<Owner> input_owners;
     ZK_Sequence<Owner> made_owners;
     Owner no_owner;
-    static Real Point::*member(int axis) { return axis == 0 ? &Point::x : axis == 1 ? &Point::y : &Point::z; }
+    static Real Point::*member(int axis) {
+        return axis == ZK_Contour_Processing_Info::x_axis   ? &Point::x
+               : axis == ZK_Contour_Processing_Info::y_axis ? &Point::y
+                                                            : &Point::z;
+    }
     void build_events(ZK_Contour_Set_Data const& set);
     void build_contour_events(Point const* contour, int first_index, int n, ZK_Sequence<Event*>& all);
 

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <limits>
 #include <numbers>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -160,13 +161,25 @@ TEST(ContourPolygonization, AnyInputEnds) {
             }
 }
 
-TEST(ContourPolygonization, FailingHooksLeakNothing) {
+void throw_on_second(int, ZK_Point const*, void* data) {
+    if (++*static_cast<int*>(data) == 2)
+        throw std::runtime_error("stop");
+}
+
+TEST(ContourPolygonization, ThrowingHooksAndCallbacksLeakNothing) {
     ZK_Point const points[]{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
     support::with_each_allocation_failing([&] {
         ZK_Contour_Set set(6, points, true);
         Pieces<float> out;
         set->polygonize(collect<float>, &out, 4);
     });
+    support::Counting_Hooks hooks;
+    {
+        ZK_Contour_Set set(6, points, true);
+        int calls = 0;
+        EXPECT_THROW(set->polygonize(throw_on_second, &calls, 0), std::runtime_error);
+    }
+    EXPECT_EQ(hooks.live_blocks(), 0);
 }
 
 } // namespace
