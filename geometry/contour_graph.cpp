@@ -11,17 +11,16 @@ template <class Real> void Edge_Grid<Real>::set_bounds(Box box, std::size_t edge
     Real const width = box.u1 - box.u0, height = box.v1 - box.v0;
     if (!(std::isfinite(width) && std::isfinite(height)) || edge_count == 0)
         return;
-    // No finer than a few cells for each edge, so that the table stays in proportion to the graph.
-    Real const area_per_cell = width * height / static_cast<Real>(cells_per_edge * edge_count);
-    Real const finest =
-        std::max(std::sqrt(area_per_cell), std::max(width, height) / static_cast<Real>(most_cells_per_side));
-    cell = 2 * typical;
-    if (!(cell >= finest))
-        cell = finest;
+    // No finer than a few cells for each edge, in area and along each side, so that the table stays in
+    // proportion to the graph.
+    auto const most = static_cast<Real>(cells_per_edge * edge_count);
+    Real const by_area = std::sqrt(width) * std::sqrt(height) / std::sqrt(most);
+    Real const by_side = width / most + height / most;
+    cell = std::max({2 * typical, by_area, by_side});
     if (!(cell > 0 && std::isfinite(cell)))
         cell = 1;
-    columns = static_cast<std::int64_t>(width / cell) + 1;
-    rows = static_cast<std::int64_t>(height / cell) + 1;
+    columns = static_cast<std::int64_t>(std::min(width / cell, most)) + 1;
+    rows = static_cast<std::int64_t>(std::min(height / cell, most)) + 1;
     buckets.assign(static_cast<std::size_t>(columns * rows), nullptr);
 }
 

@@ -103,7 +103,6 @@ private:
         Edge* edge = nullptr;
     };
     static constexpr std::int64_t most_cells_per_edge = 64;
-    static constexpr std::int64_t most_cells_per_side = std::int64_t{1} << 24;
     static constexpr std::size_t cells_per_edge = 16;
     std::int64_t column_of(Real u) const;
     std::int64_t row_of(Real v) const;
