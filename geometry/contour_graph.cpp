@@ -429,7 +429,10 @@ template <class Real> void Contour_Graph<Real>::overlap_pass() {
         do {
             Vertex const* ws = w->start;
             candidates.clear();
-            grid.query(box_of(w->start->point, w->end->point), [&](Edge* d) {
+            Box const w_box = box_of(w->start->point, w->end->point);
+            grid.query(w_box, [&](Edge* d) {
+                if (!meets(w_box, box_of(d->start->point, d->end->point)))
+                    return;
                 Vertex const* ds = d->start;
                 bool const before = ds->loop_rank < ws->loop_rank ||
                                     (ds->loop_rank == ws->loop_rank &&
@@ -520,8 +523,11 @@ template <class Real> void Contour_Graph<Real>::crossing_pass() {
         do {
             Vertex const* ws = input_start;
             candidates.clear();
-            grid.query(box_of(ws->point, ws->input_end->point), [&](Edge* piece) {
+            Box const w_box = box_of(ws->point, ws->input_end->point);
+            grid.query(w_box, [&](Edge* piece) {
                 Vertex* xs = piece->start->input_start;
+                if (!meets(w_box, box_of(xs->point, xs->input_end->point)))
+                    return;
                 bool const before = xs->loop_rank < ws->loop_rank ||
                                     (xs->loop_rank == ws->loop_rank && xs->input_index < ws->input_index);
                 if (before && pairs_allowed(ws->operand, xs->operand)) {
