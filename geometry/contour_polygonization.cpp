@@ -638,6 +638,9 @@ private:
             s.push(l, vtx);
             s.take_geometry(l, &geometry);
         }
+        // The edge now runs on along the ending edge's segment, beside new neighbours.
+        s.check(l->prev, l, eps, eps);
+        s.check(l, l->next, eps, eps);
         return true;
     }
 
