@@ -112,7 +112,8 @@ void Contour_Graph<Real>::build_operand(ZK_Contour_Set_Data const& set, int oper
             continue;
         bool const closed = p[n - 1] == p[0];
         auto const same_place = [this](Point const& a, Point const& b) { return u(a) == u(b) && v(a) == v(b); };
-        while (n > 2 && same_place(p[0], p[n - 1])) {
+        // An open polyline whose ends meet in the plane keeps its first segment.
+        while (n > 2 && same_place(p[0], p[n - 1]) && (closed || !polylines)) {
             ++p;
             --n;
         }
@@ -258,7 +259,8 @@ typename Contour_Graph<Real>::Vertex* Contour_Graph<Real>::split(Edge* e, Real t
         last_edge->overlap_next->overlap_prev = twin_piece;
         last_edge->overlap_next = twin_piece;
         last_edge = twin_piece;
-        if (m->start->point == split_start) {
+        // Direction is read in the plane: the operands may stand at different depths.
+        if (u(m->start->point) == u(split_start) && v(m->start->point) == v(split_start)) {
             twin->parameter = mps + c * (mpe - mps);
             twin_piece->start = twin;
             twin_piece->end = m->end;
