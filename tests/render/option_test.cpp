@@ -245,6 +245,9 @@ TEST(RendererOptions, AppendsSixteenOptionsWithTheirDefaults) {
     EXPECT_EQ(first.pattern_scale(), 50.0F);
     EXPECT_EQ(first.packing_order(), ZK_Packing{0x02010003});
     EXPECT_EQ(first.line_thickness(), 1.0F);
+    // A host takes the named defaults by reference, from the DLL too.
+    EXPECT_EQ(first.color_resolution(), ZK_Renderer_Options::default_color_resolution);
+    EXPECT_EQ(first.pattern_scale(), ZK_Pattern_Scale_Default::value);
 
     ZK_Renderer_Options const second(table);
     EXPECT_EQ(table.options.count(), 32);
