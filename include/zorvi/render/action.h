@@ -103,6 +103,24 @@ enum class ZK_Action_Id : std::int32_t {
 
 inline constexpr int ZK_Action_Count = 118;
 
+namespace zorvi::detail {
+// The list holds one row per record, numbered in table order.
+inline constexpr std::int32_t listed_action_numbers[] = {
+#define ZORVI_ACTION(number, ...) number,
+#include <zorvi/render/actions.inc>
+#undef ZORVI_ACTION
+};
+constexpr bool actions_listed_in_order() {
+    int expected = 0;
+    for (std::int32_t const number : listed_action_numbers) {
+        if (number != expected++)
+            return false;
+    }
+    return expected == ZK_Action_Count;
+}
+static_assert(actions_listed_in_order());
+} // namespace zorvi::detail
+
 template <ZK_Action_Id> struct ZK_Action_Traits;
 #define ZORVI_ACTION(number, name, signature, ...)                                                                     \
     template <> struct ZK_Action_Traits<ZK_Action_Id::name> { using Signature = zorvi::actions::signature; };
