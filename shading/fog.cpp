@@ -1,0 +1,3 @@
+#include <zorvi/shading/fog.h>
+
+ZK_Fog_Data* ZK_Fog_Data::copy() const { return new ZK_Fog_Data(*this); }
