@@ -1,8 +1,13 @@
+#include "core/lifetime.h"
+
 #include <zorvi/core/memory.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <new>
+#include <optional>
 
 struct ZorviHeap {
     bool freeing_enabled = true;
@@ -26,7 +31,20 @@ void destroy_default_heap(ZorviHeap* heap) {
     ZR_ReleaseMemory(heap);
 }
 
-void* default_allocate(std::size_t size, ZorviHeap*) { return std::malloc(size); }
+// The heap that blocks asked for without one belong to. Its lock, like the one that start-up makes, guards nothing:
+// the system allocator is safe on its own.
+void set_up_library_heap() { static ZorviHeap library_heap; }
+
+constinit std::optional<std::recursive_mutex> default_heap_lock;
+
+void* default_allocate(std::size_t size, ZorviHeap* heap) {
+    if (!heap)
+        set_up_library_heap();
+    // No system has a block larger than half the address space, and some abort when asked for one.
+    if (size > static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max()))
+        return nullptr;
+    return std::malloc(size);
+}
 
 void default_release(void* block, ZorviHeap*) { std::free(block); }
 
@@ -35,8 +53,10 @@ template <bool Enabled> void set_default_freeing(ZorviHeap* heap) {
         heap->freeing_enabled = Enabled;
 }
 
-constinit ZK_Heap_Functions hooks{create_default_heap, destroy_default_heap,      default_allocate,
-                                  default_release,     set_default_freeing<true>, set_default_freeing<false>};
+constexpr ZK_Heap_Functions default_hooks{create_default_heap, destroy_default_heap,      default_allocate,
+                                          default_release,     set_default_freeing<true>, set_default_freeing<false>};
+
+constinit ZK_Heap_Functions hooks = default_hooks;
 
 } // namespace
 
@@ -69,3 +89,9 @@ void* zorvi::detail::allocate(std::size_t size) {
         return block;
     throw std::bad_alloc();
 }
+
+void zorvi::detail::install_default_heap_functions() noexcept { hooks = default_hooks; }
+
+void zorvi::detail::create_default_heap_lock() { default_heap_lock.emplace(); }
+
+void zorvi::detail::delete_default_heap_lock() noexcept { default_heap_lock.reset(); }

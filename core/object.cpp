@@ -1,4 +1,5 @@
 #include <zorvi/core/cached_data.h>
+#include <zorvi/core/global.h>
 #include <zorvi/core/memory.h>
 #include <zorvi/core/object.h>
 
@@ -36,8 +37,6 @@ private:
 
 constinit thread_local Unconstructed_Blocks unconstructed;
 
-std::atomic<std::int32_t> serial_counter;
-
 } // namespace
 
 void* ZK_Object::operator new(std::size_t size) {
@@ -58,7 +57,7 @@ ZK_Object::~ZK_Object() = default;
 
 ZK_Counted::~ZK_Counted() = default;
 
-void ZK_Counted::stamp() const noexcept { change_serial = ++serial_counter; }
+void ZK_Counted::stamp() const noexcept { change_serial = ++ZORVI.serial_counter; }
 
 void ZK_Counted::drop_reference() const noexcept {
     if (reference_count.fetch_sub(1, std::memory_order_acq_rel) == 1)

@@ -1,4 +1,5 @@
 #include <zorvi/core/memory.h>
+#include <zorvi/core/scratch_array.h>
 #include <zorvi/core/string.h>
 
 #include <algorithm>
@@ -18,36 +19,26 @@ void copy_characters(wchar_t* target, wchar_t const* source, std::int64_t count)
 }
 
 // Rewrites a format so that `%s` and `%c` without a size take wide characters, whatever the runtime's convention for
-// them in wide formats. The result is at most twice as long and lands in `target`, which has room for that.
-bool widen_conversions(wchar_t const* format, wchar_t* target, int room) {
+// them in wide formats. The result is at most one and a half times as long, plus its terminator.
+void widen_conversions(wchar_t const* format, wchar_t* target) noexcept {
     constexpr std::wstring_view flags_and_widths = L"-+ #0123456789.*'";
     constexpr std::wstring_view sizes = L"hlLqjztIw";
-    int used = 0;
-    auto put = [&](wchar_t character) {
-        if (used + 1 >= room)
-            return false;
-        target[used++] = character;
-        return true;
+    auto const is_in = [](std::wstring_view set, wchar_t character) {
+        return character && set.find(character) != std::wstring_view::npos;
     };
     for (wchar_t const* at = format; *at;) {
-        if (!put(*at))
-            return false;
-        if (*at++ != L'%')
+        if ((*target++ = *at++) != L'%')
             continue;
-        while (*at && flags_and_widths.find(*at) != std::wstring_view::npos)
-            if (!put(*at++))
-                return false;
-        bool const sized = *at && sizes.find(*at) != std::wstring_view::npos;
-        if (!sized && (*at == L's' || *at == L'c') && !put(L'l'))
-            return false;
-        while (*at && sizes.find(*at) != std::wstring_view::npos)
-            if (!put(*at++))
-                return false;
-        if (*at && !put(*at++))
-            return false;
+        while (is_in(flags_and_widths, *at))
+            *target++ = *at++;
+        if (!is_in(sizes, *at) && (*at == L's' || *at == L'c'))
+            *target++ = L'l';
+        while (is_in(sizes, *at))
+            *target++ = *at++;
+        if (*at)
+            *target++ = *at++;
     }
-    target[used] = 0;
-    return true;
+    *target = 0;
 }
 
 } // namespace
@@ -139,15 +130,13 @@ int ZK_String::Format(wchar_t const* format, ...) {
         copy(format);
         return std::max(count, 0);
     }
-    wchar_t widened[2 * format_room];
+    ZK_Scratch_Array<wchar_t, 256> widened(2 * std::ptrdiff_t{ZR_Wide_String_Length(format)} + 1);
+    widen_conversions(format, widened.data());
     wchar_t expansion[format_room];
-    int written = -1;
-    if (widen_conversions(format, widened, 2 * format_room)) {
-        std::va_list arguments;
-        va_start(arguments, format);
-        written = std::vswprintf(expansion, format_room, widened, arguments);
-        va_end(arguments);
-    }
+    std::va_list arguments;
+    va_start(arguments, format);
+    int const written = std::vswprintf(expansion, format_room, widened.data(), arguments);
+    va_end(arguments);
     copy(written >= 0 && written < format_room ? expansion : nullptr);
     return std::max(count, 0);
 }

@@ -150,8 +150,7 @@ bool reaches(ZK_Variant_Data const* record, ZK_Variant_Data const* target, ZK_Se
     for (int i = 0, count = handle.get_elem_count(); i < count; ++i) {
         wchar_t const* name = nullptr;
         ZK_Variant* element = nullptr;
-        handle.get_elem_at(i, name, element);
-        if (reaches(element->get(), target, seen))
+        if (handle.get_elem_at(i, name, element) && reaches(element->get(), target, seen))
             return true;
     }
     return false;
@@ -166,8 +165,8 @@ ZK_Variant without(ZK_Variant const& value, ZK_Variant_Data const* target) {
     for (int i = 0, count = copy.get_elem_count(); i < count; ++i) {
         wchar_t const* name = nullptr;
         ZK_Variant* element = nullptr;
-        copy.get_elem_at(i, name, element);
-        *element = without(*element, target);
+        if (copy.get_elem_at(i, name, element))
+            *element = without(*element, target);
     }
     return copy;
 }

@@ -103,15 +103,20 @@ TEST(String, Formats) {
     EXPECT_EQ(shown(string), L"<null>");
 
     // Texts and characters are wide whatever the platform's convention, and a long takes its own size.
-    EXPECT_EQ(string.Format(L"%s=%c %-4s|%ls %5.1f %ld%%", L"name", L'x', L"ab", L"w", 2.25, 1L << 30), 31);
-    EXPECT_EQ(shown(string), L"name=x ab  |w   2.2 1073741824%");
+    EXPECT_EQ(string.Format(L"%s=%c %-4s|%ls %5.1f %ld%%", L"name", L'x', L"ab", L"w", 2.3, 1L << 30), 31);
+    EXPECT_EQ(shown(string), L"name=x ab  |w   2.3 1073741824%");
 
     ZK_String const format(L"%03d:%s");
     // The arguments may lie in the string itself.
     EXPECT_EQ(string.Format(format, 7, string.text() + 7), 28);
-    EXPECT_EQ(shown(string), L"007:ab  |w   2.2 1073741824%");
+    EXPECT_EQ(shown(string), L"007:ab  |w   2.3 1073741824%");
     EXPECT_EQ(string.Format(ZK_String(L"")), 0);
     EXPECT_EQ(shown(string), L"");
+
+    // A format longer than the room for its rewriting on the stack.
+    std::wstring const long_format = std::wstring(300, L'x') + L"%s";
+    EXPECT_EQ(string.Format(long_format.c_str(), L"!"), 301);
+    EXPECT_EQ(string.text()[300], L'!');
 
     // What does not fit the room of 4095 characters is no result at all.
     EXPECT_EQ(string.Format(L"%4095d", 1), 4095);
