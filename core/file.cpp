@@ -2,8 +2,8 @@
 
 #include <zorvi/core/file.h>
 #include <zorvi/core/memory.h>
+#include <zorvi/core/string.h>
 
-#include <cwchar>
 #include <utility>
 
 namespace platform = zorvi::detail::platform;
@@ -65,18 +65,15 @@ namespace {
 using zorvi::detail::Block;
 
 Block<wchar_t> copy_text(wchar_t const* text) {
-    return text ? zorvi::detail::copy_block(text, std::wcslen(text) + 1) : nullptr;
+    return text ? zorvi::detail::copy_block(text, static_cast<std::size_t>(ZR_Wide_String_Length(text)) + 1) : nullptr;
 }
 
 // The directory, a separator and the pattern, as the system's search takes them.
-Block<wchar_t> search_text(wchar_t const* directory, wchar_t const* pattern) {
-    std::size_t const directory_length = directory ? std::wcslen(directory) : 0;
-    std::size_t const pattern_length = pattern ? std::wcslen(pattern) : 0;
-    Block<wchar_t> text = zorvi::detail::make_block<wchar_t>(directory_length + pattern_length + 2);
-    std::wmemcpy(text.get(), directory ? directory : L"", directory_length);
-    text[directory_length] = L'\\';
-    std::wmemcpy(text.get() + directory_length + 1, pattern ? pattern : L"", pattern_length);
-    text[directory_length + 1 + pattern_length] = 0;
+ZK_String search_text(wchar_t const* directory, wchar_t const* pattern) {
+    ZK_String text;
+    text.copy(directory);
+    text.concatenate(L"\\");
+    text.concatenate(pattern);
     return text;
 }
 
@@ -96,12 +93,12 @@ void ZK_Directory::set_pathname(wchar_t const* path) {
 
 wchar_t* ZK_Directory::first_file(void*& search, wchar_t const* pattern) {
     // Both are made before the last entry goes, as `pattern` may be its name.
-    Block<wchar_t> const text = search_text(path_name, pattern);
+    ZK_String const text = search_text(path_name, pattern);
     void* entry = zorvi::detail::allocate(platform::find_data_size());
     ZR_ReleaseMemory(std::exchange(find_data, entry));
 
     auto* data = static_cast<platform::Find_Data*>(find_data);
-    search = platform::start_search(text.get(), data);
+    search = platform::start_search(text.text(), data);
     if (!search)
         return nullptr;
     while (platform::is_directory(data)) {

@@ -1,6 +1,6 @@
 #include "core/platform/platform.h"
 
-#include <zorvi/core/dynamic_load.h>
+#include <zorvi/core/loader.h>
 #include <zorvi/core/memory.h>
 #include <zorvi/core/platform_wrappers.h>
 

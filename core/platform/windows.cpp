@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <clocale>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <limits>
 

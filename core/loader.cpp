@@ -1,7 +1,9 @@
+#include "core/lifetime.h"
 #include "core/platform/platform.h"
 #include "core/system_info.h"
 
-#include <zorvi/core/dynamic_load.h>
+#include <zorvi/core/global.h>
+#include <zorvi/core/loader.h>
 #include <zorvi/core/memory.h>
 
 #include <cwchar>
@@ -24,13 +26,15 @@ constexpr int half_word = 16;
 
 constexpr wchar_t path_variable[] = L"Path";
 
-System_Info* loaded = nullptr;
+void delete_module_list(System_Info* list) noexcept { delete list; }
 
-// The list of loaded modules, made on first use.
+// The list of loaded modules, made on first use. The global object deletes it at unload and leaves the modules loaded.
 System_Info& module_list() {
-    if (!loaded)
-        loaded = new System_Info;
-    return *loaded;
+    if (!ZORVI.system_info) {
+        ZORVI.system_info = new System_Info;
+        zorvi::detail::release_module_list = delete_module_list;
+    }
+    return *ZORVI.system_info;
 }
 
 bool same_name(wchar_t const* a, wchar_t const* b) noexcept {
@@ -200,10 +204,10 @@ void report(ZK_Dynamic_Load_Status* status, std::int32_t value) noexcept {
 
 void unload(DLL_Info* info) noexcept {
     platform::release_module(info->module_handle);
-    loaded->modules.remove(info);
-    if (loaded->modules.empty()) {
-        delete loaded;
-        loaded = nullptr;
+    ZORVI.system_info->modules.remove(info);
+    if (ZORVI.system_info->modules.empty()) {
+        delete ZORVI.system_info;
+        ZORVI.system_info = nullptr;
     }
 }
 
@@ -218,7 +222,7 @@ ZK_Dynamic_Routine finish(wchar_t const* module_name, wchar_t const* routine_nam
 }
 
 template <class Match> DLL_Info* first_module(Match match) {
-    for (DLL_Info* info : loaded->modules)
+    for (DLL_Info* info : ZORVI.system_info->modules)
         if (match(*info))
             return info;
     return nullptr;
@@ -270,7 +274,7 @@ ZK_Dynamic_Routine ZR_Load_Current_Dynamic_Routine(wchar_t const* module_name, w
 void ZR_Unload_Dynamic_Routine(wchar_t const* module_name, wchar_t const*, wchar_t const* search_path) {
     wchar_t full_path[platform::max_path];
     wchar_t const* file_part = nullptr;
-    if (!loaded || !module_name || !platform::search_path(search_path, module_name, full_path, file_part))
+    if (!ZORVI.system_info || !module_name || !platform::search_path(search_path, module_name, full_path, file_part))
         return;
     DLL_Info* match = first_module([&](DLL_Info const& info) { return same_name(info.full_path, full_path); });
     if (!match)

@@ -1,4 +1,5 @@
-#include <zorvi/core/dynamic_load.h>
+#include <zorvi/core/global.h>
+#include <zorvi/core/loader.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The fixture modules live in tests/fixtures of the build, and the tests run in tests.
@@ -125,6 +127,8 @@ TEST(Dynamic_Load, SharesOneLoadAmongItsUsers) {
     ASSERT_EQ(fresh.status, ZK_Dynamic_Load_Status::success);
     EXPECT_EQ(fresh.next(), 1);
     unload(L"zf_current");
+    // With its last module goes the list.
+    EXPECT_EQ(ZORVI.system_info, nullptr);
 }
 
 TEST(Dynamic_Load, ReleasesAModuleThatLacksTheRoutine) {
@@ -142,10 +146,33 @@ TEST(Dynamic_Load, ReleasesAModuleThatLacksTheRoutine) {
     unload(L"zf_current");
 }
 
+// Runs the loader's child host: it loads the module from the fixtures, gives the use back through `unload_from` and
+// loads it again. Gives the two counts of calls that the module told, or nothing.
+std::optional<std::pair<int, int>> load_twice_in_child(wchar_t const* name, wchar_t const* unload_from) {
+#if defined(_WIN32)
+    fs::path const child = fs::current_path() / "zorvi_loader_child.exe";
+#else
+    fs::path const child = fs::current_path() / "zorvi_loader_child";
+#endif
+    fs::path const output = fs::current_path() / "loader_child.out";
+    auto const quoted = [](fs::path const& path) { return "\"" + path.string() + "\" "; };
+    std::string command = quoted(child) + quoted(fs::path(module(name))) + quoted(folder()) +
+                          quoted(folder(unload_from)) + ">" + quoted(output);
+#if defined(_WIN32)
+    // The command interpreter takes off the outermost quotes.
+    command = "\"" + command + "\"";
+#endif
+    if (std::system(command.c_str()) != 0)
+        return std::nullopt;
+    std::pair<int, int> counts;
+    std::ifstream(output) >> counts.first >> counts.second;
+    return counts;
+}
+
 TEST(Dynamic_Load, KeepsAModuleThatAsksToStay) {
     struct Case {
         wchar_t const* name;
-        wchar_t const* unload_from; // a folder with another file of the name finds the module by name only
+        wchar_t const* unload_from; // `other` holds another file of the name, so the module is found by name only
         bool stays;
     };
     Case const cases[] = {
@@ -155,13 +182,10 @@ TEST(Dynamic_Load, KeepsAModuleThatAsksToStay) {
     for (Case const& c : cases) {
         SCOPED_TRACE(testing::Message() << fs::path(c.name).string() << " unloaded from "
                                         << (c.unload_from ? fs::path(c.unload_from).string() : "its folder"));
-        Loaded const first = load(c.name);
-        ASSERT_EQ(first.status, ZK_Dynamic_Load_Status::success);
-        int const calls = first.next();
-        unload(c.name, c.unload_from);
-        Loaded const again = load(c.name);
-        EXPECT_EQ(again.next(), c.stays ? calls + 1 : 1);
-        unload(c.name);
+        std::optional<std::pair<int, int>> const counts = load_twice_in_child(c.name, c.unload_from);
+        ASSERT_TRUE(counts);
+        EXPECT_EQ(counts->first, 1);
+        EXPECT_EQ(counts->second, c.stays ? 2 : 1);
     }
 }
 
