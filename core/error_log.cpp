@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <new>
 
 namespace zorvi::detail {
 namespace {
@@ -26,10 +27,15 @@ Error_Logger::Error_Logger() {
     if (size == 0)
         return;
     is_active = true;
-    Block<wchar_t> const path = make_block<wchar_t>(size);
-    if (!platform::get_environment(variable, path.get(), size))
+    try {
+        Block<wchar_t> const path = make_block<wchar_t>(size);
+        if (!platform::get_environment(variable, path.get(), size))
+            return;
+        platform::open_for_appending(stream, path.get());
+    } catch (std::bad_alloc const&) {
+        // Without room for the name the log stays closed, and its reports are lost.
         return;
-    platform::open_for_appending(stream, path.get());
+    }
     stream << "**** Zorvi error log opened on ";
     write_date(stream);
     stream << '\n';

@@ -192,7 +192,7 @@ ZK_Dynamic_Routine load_step(wchar_t const* module_name, wchar_t const* routine_
     info->use_count = 1;
     info->may_unload = found.may_unload;
     list.modules.append(info.release());
-    module.release();
+    static_cast<void>(module.release()); // the list holds it now
     status = ZK_Dynamic_Load_Status::success;
     return routine;
 }

@@ -4,8 +4,8 @@
 
 // The window-system types of the printer wrappers, declared as the system's headers declare them so that both may
 // be included. Elsewhere they stay incomplete: the wrappers then only report failure.
-struct HWND__;
-struct HDC__;
+struct HWND__;       // NOLINT(bugprone-reserved-identifier): the system's own names
+struct HDC__;        // NOLINT(bugprone-reserved-identifier)
 struct _devicemodeW; // NOLINT(bugprone-reserved-identifier): the system's own name
 typedef HWND__* HWND;
 typedef HDC__* HDC;
