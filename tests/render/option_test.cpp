@@ -83,6 +83,7 @@ TEST(OptionValue, CopiesDuplicateStringsAndShareRecords) {
 }
 
 TEST(OptionValue, NegativeCountsFailAsAllocations) {
+    support::Counting_Hooks const hooks;
     EXPECT_THROW(ZK_Option_Value(ZK_Option_Enum::Int, -1), std::bad_alloc);
     EXPECT_THROW(ZK_Option_Value(ZK_Option_Enum::String, -1), std::bad_alloc);
 }
