@@ -1,0 +1,544 @@
+#include "geometry/contour_graph.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zorvi::detail {
+
+template <class Real> void Edge_Grid<Real>::set_bounds(Box box, std::size_t edge_count) {
+    bounds = box;
+    columns = rows = 0;
+    if (!(std::isfinite(box.u0) && std::isfinite(box.u1) && std::isfinite(box.v0) && std::isfinite(box.v1)))
+        return;
+    auto const side = static_cast<std::int64_t>(std::sqrt(static_cast<double>(edge_count)));
+    columns = rows = std::clamp<std::int64_t>(side, 1, 1024);
+    cell_u = (box.u1 - box.u0) / static_cast<Real>(columns);
+    cell_v = (box.v1 - box.v0) / static_cast<Real>(rows);
+    if (!(cell_u > 0 && std::isfinite(cell_u)))
+        cell_u = 1;
+    if (!(cell_v > 0 && std::isfinite(cell_v)))
+        cell_v = 1;
+    cells.assign(static_cast<std::size_t>(columns * rows), nullptr);
+}
+
+template <class Real> std::int64_t Edge_Grid<Real>::column_of(Real u) const {
+    Real const c = (u - bounds.u0) / cell_u;
+    if (!(c >= 1)) // NaN too
+        return 0;
+    return c >= static_cast<Real>(columns - 1) ? columns - 1 : static_cast<std::int64_t>(c);
+}
+
+template <class Real> std::int64_t Edge_Grid<Real>::row_of(Real v) const {
+    Real const r = (v - bounds.v0) / cell_v;
+    if (!(r >= 1))
+        return 0;
+    return r >= static_cast<Real>(rows - 1) ? rows - 1 : static_cast<std::int64_t>(r);
+}
+
+template <class Real> void Edge_Grid<Real>::insert(Edge* edge, Box box) {
+    bool const finite =
+        std::isfinite(box.u0) && std::isfinite(box.u1) && std::isfinite(box.v0) && std::isfinite(box.v1);
+    if (columns == 0 || !finite) {
+        file(&widespread, edge);
+        return;
+    }
+    std::int64_t const c0 = column_of(box.u0), c1 = column_of(box.u1);
+    std::int64_t const r0 = row_of(box.v0), r1 = row_of(box.v1);
+    if ((c1 - c0 + 1) * (r1 - r0 + 1) > most_cells_per_edge) {
+        file(&widespread, edge);
+        return;
+    }
+    for (std::int64_t r = r0; r <= r1; ++r)
+        for (std::int64_t c = c0; c <= c1; ++c)
+            file(&cells[static_cast<std::size_t>(r * columns + c)], edge);
+}
+
+template <class Real>
+Contour_Graph<Real>::Contour_Graph(ZK_Contour_Set_Data const& first, ZK_Contour_Set_Data const* second, bool polylines,
+                                   ZK_Contour_Processing_Info& first_info, ZK_Contour_Processing_Info* second_info) {
+    auto const member = [](int axis) -> Real Point::* {
+        return axis == 0 ? &Point::x : axis == 1 ? &Point::y : &Point::z;
+    };
+    u_member = member(first_info.axis_u);
+    v_member = member(first_info.axis_v);
+    infos[0] = &first_info;
+    infos[1] = second_info ? second_info : &first_info;
+    build_operand(first, 0, false);
+    if (second)
+        build_operand(*second, 1, polylines);
+    index_edges();
+}
+
+template <class Real>
+typename Contour_Graph<Real>::Vertex* Contour_Graph<Real>::make_vertex(Point const& p, int operand) {
+    Vertex* vertex = vertex_pool.make();
+    vertex->point = p;
+    vertex->operand = operand;
+    vertex->ring_prev = vertex->ring_next = vertex;
+    vertex->input_start = vertex;
+    return vertex;
+}
+
+template <class Real> typename Contour_Graph<Real>::Edge* Contour_Graph<Real>::make_edge(Edge const* like) {
+    Edge* edge = edge_pool.make();
+    if (like) {
+        edge->code[0] = like->code[0];
+        edge->code[1] = like->code[1];
+        edge->operand = like->operand;
+        edge->overlapped = like->overlapped;
+    }
+    edge->overlap_prev = edge->overlap_next = edge;
+    edge->serial = next_serial++;
+    ++edge_count;
+    return edge;
+}
+
+template <class Real>
+void Contour_Graph<Real>::build_operand(ZK_Contour_Set_Data const& set, int operand, bool polylines) {
+    Point const* points = set.points_of<Real>();
+    if (!points)
+        return;
+    int offset = 0;
+    for (int k = 0; k < set.contour_count; ++k) {
+        int n = set.counts[k];
+        Point const* p = points + offset;
+        offset += n > 0 ? n : 0;
+        if (n <= 0)
+            continue;
+        bool const closed = p[n - 1] == p[0];
+        auto const same_place = [this](Point const& a, Point const& b) { return u(a) == u(b) && v(a) == v(b); };
+        while (n > 2 && same_place(p[0], p[n - 1])) {
+            ++p;
+            --n;
+        }
+        if (n < 3 && !polylines)
+            continue;
+        Loop* loop = loop_pool.make();
+        loop->operand = operand;
+        Vertex* previous = nullptr;
+        int input_index = 0;
+        for (int i = 0; i < n; ++i) {
+            if (previous && same_place(previous->point, p[i]))
+                continue;
+            Vertex* vertex = make_vertex(p[i], operand);
+            vertex->input_index = input_index++;
+            Edge* edge = make_edge(nullptr);
+            edge->operand = operand;
+            if (polylines)
+                edge->code[1] = interior_on_neither;
+            edge->start = vertex;
+            vertex->outgoing = edge;
+            if (previous) {
+                previous->outgoing->end = vertex;
+                vertex->incoming = previous->outgoing;
+                previous->input_end = vertex;
+            } else {
+                loop->first = vertex;
+            }
+            previous = vertex;
+        }
+        previous->outgoing->end = loop->first;
+        loop->first->incoming = previous->outgoing;
+        previous->input_end = loop->first;
+        if (polylines && !closed)
+            previous->outgoing->code[0] = previous->outgoing->code[1] = used;
+        if (loop->first->outgoing->end == loop->first) {
+            loop->next = single_points;
+            single_points = loop;
+        } else {
+            loop->next = loops;
+            loops = loop;
+        }
+    }
+}
+
+template <class Real>
+typename Contour_Graph<Real>::Box Contour_Graph<Real>::box_of(Point const& a, Point const& b) const {
+    Real const du = std::abs(u(b) - u(a)), dv = std::abs(v(b) - v(a));
+    // Pieces that the passes take for one line may stand apart by the collinearity tolerance times their length.
+    Real const margin = 4 * Traits::collinear_sine * (du + dv) + std::numeric_limits<Real>::min();
+    return {std::min(u(a), u(b)) - margin, std::min(v(a), v(b)) - margin, std::max(u(a), u(b)) + margin,
+            std::max(v(a), v(b)) + margin};
+}
+
+template <class Real> void Contour_Graph<Real>::index_edges() {
+    Box bounds{std::numeric_limits<Real>::max(), std::numeric_limits<Real>::max(), std::numeric_limits<Real>::lowest(),
+               std::numeric_limits<Real>::lowest()};
+    std::int32_t rank = 0;
+    for (Loop* loop = loops; loop; loop = loop->next, ++rank) {
+        Vertex* vertex = loop->first;
+        do {
+            vertex->loop_rank = rank;
+            Real const pu = u(vertex->point), pv = v(vertex->point);
+            if (std::isfinite(pu) && std::isfinite(pv)) {
+                bounds = {std::min(bounds.u0, pu), std::min(bounds.v0, pv), std::max(bounds.u1, pu),
+                          std::max(bounds.v1, pv)};
+            }
+            vertex = vertex->outgoing->end;
+        } while (vertex != loop->first);
+    }
+    if (bounds.u0 > bounds.u1)
+        bounds = {0, 0, 0, 0};
+    grid.set_bounds(bounds, edge_count);
+    for (Loop* loop = loops; loop; loop = loop->next) {
+        Edge* edge = loop->first->outgoing;
+        do {
+            file(edge);
+            edge = edge->end->outgoing;
+        } while (edge->start != loop->first);
+    }
+}
+
+template <class Real>
+typename Contour_Graph<Real>::Vertex* Contour_Graph<Real>::split(Edge* e, Real t, Point const& p,
+                                                                 bool input_parameter) {
+    Real const ps = e->start->parameter, pe = end_parameter(e);
+    Real const c = input_parameter ? (t - ps) / (pe - ps) : t;
+    Real const parameter = input_parameter ? t : ps + c * (pe - ps);
+    Point const split_start = e->start->point;
+    // The ring is read before the split changes it.
+    Edge* others = e->overlap_next;
+
+    Vertex* made = make_vertex(p, e->operand);
+    made->input_start = e->start->input_start;
+    made->input_end = e->start->input_end;
+    made->parameter = parameter;
+    made->loop_rank = e->start->loop_rank;
+    made->input_index = e->start->input_index;
+    Edge* piece = make_edge(e);
+    piece->start = made;
+    piece->end = e->end;
+    e->end->incoming = piece;
+    e->end = made;
+    made->incoming = e;
+    made->outgoing = piece;
+
+    Vertex* last_vertex = made;
+    Edge* last_edge = piece;
+    for (Edge* m = others; m != e;) {
+        Edge* following = m->overlap_next;
+        Real const mps = m->start->parameter, mpe = end_parameter(m);
+        Vertex* twin = make_vertex(p, m->operand);
+        twin->input_start = m->start->input_start;
+        twin->input_end = m->start->input_end;
+        twin->loop_rank = m->start->loop_rank;
+        twin->input_index = m->start->input_index;
+        // Into the vertex ring right after the last one made.
+        twin->ring_next = last_vertex->ring_next;
+        twin->ring_prev = last_vertex;
+        last_vertex->ring_next->ring_prev = twin;
+        last_vertex->ring_next = twin;
+        last_vertex = twin;
+        Edge* twin_piece = make_edge(m);
+        twin_piece->overlap_next = last_edge->overlap_next;
+        twin_piece->overlap_prev = last_edge;
+        last_edge->overlap_next->overlap_prev = twin_piece;
+        last_edge->overlap_next = twin_piece;
+        last_edge = twin_piece;
+        if (m->start->point == split_start) {
+            twin->parameter = mps + c * (mpe - mps);
+            twin_piece->start = twin;
+            twin_piece->end = m->end;
+            m->end->incoming = twin_piece;
+            m->end = twin;
+            twin->incoming = m;
+            twin->outgoing = twin_piece;
+        } else {
+            twin->parameter = mps + (1 - c) * (mpe - mps);
+            twin_piece->start = m->start;
+            twin_piece->end = twin;
+            m->start->outgoing = twin_piece;
+            m->start = twin;
+            twin->incoming = twin_piece;
+            twin->outgoing = m;
+        }
+        file(twin_piece);
+        m = following;
+    }
+    file(piece);
+    return made;
+}
+
+template <class Real> void Contour_Graph<Real>::join(Vertex* a, Vertex* b) {
+    for (Vertex* h = a->ring_next; h != a; h = h->ring_next)
+        if (h == b)
+            return;
+    if (a == b)
+        return;
+    std::swap(a->ring_next, b->ring_next);
+    a->ring_next->ring_prev = a;
+    b->ring_next->ring_prev = b;
+}
+
+template <class Real> bool Contour_Graph<Real>::in_ring(Edge const* e, Edge const* of) {
+    Edge const* h = of;
+    do {
+        if (h == e)
+            return true;
+        h = h->overlap_next;
+    } while (h != of);
+    return false;
+}
+
+template <class Real> void Contour_Graph<Real>::join(Edge* a, Edge* b) {
+    a->overlapped = b->overlapped = true;
+    if (in_ring(b, a))
+        return;
+    std::swap(a->overlap_next, b->overlap_next);
+    a->overlap_next->overlap_prev = a;
+    b->overlap_next->overlap_prev = b;
+}
+
+template <class Real> Real Contour_Graph<Real>::along(Point const& p, Point const& start, Real du, Real dv) const {
+    return std::abs(du) > std::abs(dv) ? (u(p) - u(start)) / du : (v(p) - v(start)) / dv;
+}
+
+template <class Real>
+bool Contour_Graph<Real>::overlap(Edge const* w, Edge const* d, Real& a0, Real& a1, Real& b0, Real& b1) const {
+    auto const length2 = [this](Edge const* e) {
+        Real const du = u(e->end->point) - u(e->start->point), dv = v(e->end->point) - v(e->start->point);
+        return du * du + dv * dv;
+    };
+    bool const w_longer = !(length2(d) > length2(w));
+    Edge const* r = w_longer ? w : d;
+    Edge const* s = w_longer ? d : w;
+    Point const &rs = r->start->point, &re = r->end->point;
+    Real const du = u(re) - u(rs), dv = v(re) - v(rs);
+    Real const r_length2 = du * du + dv * dv;
+    for (Point const* e : {&s->start->point, &s->end->point}) {
+        auto const distance2 = [this](Point const& a, Point const& b) {
+            return (u(a) - u(b)) * (u(a) - u(b)) + (v(a) - v(b)) * (v(a) - v(b));
+        };
+        Point const& a = distance2(*e, rs) > distance2(*e, re) ? rs : re;
+        Real const sine = ((v(*e) - v(a)) * du - (u(*e) - u(a)) * dv) / std::sqrt(distance2(*e, a) * r_length2);
+        if (std::abs(sine) > Traits::collinear_sine)
+            return false;
+    }
+    Real const s0 = along(s->start->point, rs, du, dv), s1 = along(s->end->point, rs, du, dv);
+    if (!(std::isfinite(s0) && std::isfinite(s1)))
+        return false;
+    if ((s0 <= Traits::near_start && s1 <= Traits::near_start_other) ||
+        (s1 <= Traits::near_start && s0 <= Traits::near_start_other))
+        return false;
+    if (s0 >= Traits::near_end && s1 >= Traits::near_end)
+        return false;
+    Point const &ss = s->start->point, &se = s->end->point;
+    Real const sdu = u(se) - u(ss), sdv = v(se) - v(ss);
+    Real const r0 = along(rs, ss, sdu, sdv), r1 = along(re, ss, sdu, sdv);
+    if (w_longer) {
+        a0 = s0, a1 = s1, b0 = r0, b1 = r1;
+    } else {
+        a0 = r0, a1 = r1, b0 = s0, b1 = s1;
+    }
+    return true;
+}
+
+template <class Real> typename Contour_Graph<Real>::Point Contour_Graph<Real>::at(Edge const* e, Real t) const {
+    Point const &a = e->start->point, &b = e->end->point;
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+
+template <class Real> void Contour_Graph<Real>::resolve_overlap(Edge* w, Edge* d, Real a0, Real a1, Real b0, Real b1) {
+    bool const reversed = a0 > a1;
+    Real const lo = std::min(a0, a1), hi = std::max(a0, a1);
+    if (lo >= Traits::below_start && hi <= Traits::beyond_end) {
+        // d lies along W.
+        Real const q = w->start->parameter + lo * (end_parameter(w) - w->start->parameter);
+        Vertex* e_hi = reversed ? d->start : d->end;
+        Vertex* e_lo = reversed ? d->end : d->start;
+        if (hi < Traits::near_end)
+            split(w, hi, e_hi->point, false);
+        join(e_hi, w->end);
+        Edge* f = w;
+        if (lo > Traits::near_start) {
+            split(w, q, e_lo->point, true);
+            f = w->end->outgoing;
+        }
+        join(e_lo, f->start);
+        join(f, d);
+    } else if (lo <= Traits::near_start && hi >= Traits::near_end) {
+        // W lies along d: d is cut at W's ends that stand strictly inside it.
+        Vertex* w_far = reversed ? w->start : w->end;
+        Vertex* w_near = reversed ? w->end : w->start;
+        Real const far_local = reversed ? b0 : b1;
+        Real const near_local = reversed ? b1 : b0;
+        bool const far_inside = reversed ? lo < Traits::below_start : hi > Traits::beyond_end;
+        bool const near_inside = reversed ? hi > Traits::beyond_end : lo < Traits::below_start;
+        Real const near_input = d->start->parameter + near_local * (end_parameter(d) - d->start->parameter);
+        Vertex* far_vertex = far_inside ? split(d, far_local, w_far->point, false) : d->end;
+        Edge* g = d;
+        Vertex* near_vertex = d->start;
+        if (near_inside) {
+            near_vertex = split(d, near_input, w_near->point, true);
+            g = near_vertex->outgoing;
+        }
+        join(w_far, far_vertex);
+        join(w_near, near_vertex);
+        join(g, w);
+    } else if (lo <= Traits::near_start) {
+        // d covers W's start and ends inside W.
+        Point const p = at(w, hi);
+        Vertex* inside_end = reversed ? d->start : d->end;
+        Vertex* on_w = split(w, hi, p, false);
+        Vertex* on_d = split(d, b0, w->start->point, false);
+        Edge* along_first = reversed ? d : on_d->outgoing;
+        join(along_first, w);
+        join(w->start, on_d);
+        join(on_w, inside_end);
+    } else {
+        // d starts inside W and covers W's end.
+        Vertex* old_end = w->end;
+        Vertex* inside_end = reversed ? d->end : d->start;
+        Vertex* on_d = split(d, b1, w->end->point, false);
+        Point const p = at(w, lo);
+        Vertex* on_w = split(w, lo, p, false);
+        Edge* along_second = reversed ? on_d->outgoing : d;
+        join(along_second, on_w->outgoing);
+        join(on_w, inside_end);
+        join(old_end, on_d);
+    }
+}
+
+template <class Real> void Contour_Graph<Real>::overlap_pass() {
+    ZK_Sequence<Edge*> candidates;
+    for (Loop* p = loops; p; p = p->next) {
+        Edge* w = p->first->outgoing;
+        do {
+            Vertex const* ws = w->start;
+            candidates.clear();
+            grid.query(box_of(w->start->point, w->end->point), [&](Edge* d) {
+                Vertex const* ds = d->start;
+                bool const before = ds->loop_rank < ws->loop_rank ||
+                                    (ds->loop_rank == ws->loop_rank &&
+                                     (ds->input_index < ws->input_index ||
+                                      (ds->input_index == ws->input_index && ds->parameter < ws->parameter)));
+                if (before && pairs_allowed(w->operand, d->operand)) {
+                    candidates.push_back(d);
+                }
+            });
+            // The order of a full scan: loops from the head, each from its first piece.
+            std::sort(candidates.begin(), candidates.end(), [](Edge const* a, Edge const* b) {
+                Vertex const *x = a->start, *y = b->start;
+                if (x->loop_rank != y->loop_rank)
+                    return x->loop_rank < y->loop_rank;
+                if (x->input_index != y->input_index)
+                    return x->input_index < y->input_index;
+                if (x->parameter != y->parameter)
+                    return x->parameter < y->parameter;
+                return a->serial < b->serial;
+            });
+            for (Edge* d : candidates) {
+                Real a0, a1, b0, b1;
+                if (in_ring(d, w) || !overlap(w, d, a0, a1, b0, b1))
+                    continue;
+                note_meeting(w->operand, d->operand);
+                resolve_overlap(w, d, a0, a1, b0, b1);
+            }
+            w = w->end->outgoing;
+        } while (w->start != p->first);
+    }
+}
+
+template <class Real>
+bool Contour_Graph<Real>::crossing(Edge const* w, Edge const* x, Real& tw, Real& tx, Point& p) const {
+    Point const &ws = w->start->input_start->point, &we = w->start->input_end->point;
+    Point const &xs = x->start->input_start->point, &xe = x->start->input_end->point;
+    Real const dwu = u(we) - u(ws), dwv = v(we) - v(ws);
+    Real const dxu = u(xe) - u(xs), dxv = v(xe) - v(xs);
+    Real const det = dxu * dwv - dxv * dwu;
+    if (!(std::abs(det) >= Traits::parallel))
+        return false;
+    Real const du = u(xs) - u(ws), dv = v(xs) - v(ws);
+    tw = (dxu * dv - dxv * du) / det;
+    tx = (dwu * dv - dwv * du) / det;
+    auto const accepted = [](Real t) { return t >= Traits::below_start && t <= Traits::beyond_end; };
+    if (!accepted(tw) || !accepted(tx))
+        return false;
+    auto const on = [](Point const& a, Point const& b, Real t) {
+        return Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+    };
+    p = w->operand == 1 ? on(ws, we, tw) : on(xs, xe, tx);
+    return true;
+}
+
+// Whether x lies in the overlap ring of a piece of the input edge that starts with `first_piece`.
+template <class Real> bool Contour_Graph<Real>::ring_meets_input_edge(Edge const* x, Edge const* first_piece) {
+    Vertex const* input_end = first_piece->start->input_end;
+    for (Edge const* piece = first_piece;; piece = piece->end->outgoing) {
+        if (piece->overlapped && in_ring(x, piece))
+            return true;
+        if (piece->end == input_end)
+            return false;
+    }
+}
+
+template <class Real>
+typename Contour_Graph<Real>::Vertex* Contour_Graph<Real>::vertex_on(Edge* first_piece, Real t, Point const& p) {
+    Vertex* input_start = first_piece->start;
+    Vertex* input_end = input_start->input_end;
+    if (t <= Traits::snap_start)
+        return input_start;
+    if (t >= Traits::snap_end)
+        return input_end;
+    for (Edge* piece = first_piece;; piece = piece->end->outgoing) {
+        Real const pe = end_parameter(piece);
+        if (std::abs(pe - t) <= Traits::snap_start)
+            return piece->end;
+        if (piece->end == input_end || t < pe)
+            return split(piece, t, p, true);
+    }
+}
+
+template <class Real> void Contour_Graph<Real>::crossing_pass() {
+    // Input edges are named by their start vertices: a split may hand a first piece's record to a later piece.
+    ZK_Sequence<Vertex*> candidates;
+    for (Loop* p = loops; p; p = p->next) {
+        Vertex* input_start = p->first;
+        do {
+            Vertex const* ws = input_start;
+            candidates.clear();
+            grid.query(box_of(ws->point, ws->input_end->point), [&](Edge* piece) {
+                Vertex* xs = piece->start->input_start;
+                bool const before = xs->loop_rank < ws->loop_rank ||
+                                    (xs->loop_rank == ws->loop_rank && xs->input_index < ws->input_index);
+                if (before && pairs_allowed(ws->operand, xs->operand)) {
+                    candidates.push_back(xs);
+                }
+            });
+            std::sort(candidates.begin(), candidates.end(), [](Vertex const* x, Vertex const* y) {
+                return x->loop_rank != y->loop_rank ? x->loop_rank < y->loop_rank : x->input_index < y->input_index;
+            });
+            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+            for (Vertex* xs : candidates) {
+                Edge* w = input_start->outgoing;
+                Edge* x = xs->outgoing;
+                if (xs == input_start->input_end || xs->input_end == input_start)
+                    continue;
+                if ((x->overlapped && ring_meets_input_edge(x, w)) || (w->overlapped && ring_meets_input_edge(w, x)))
+                    continue;
+                Real tw, tx;
+                Point point;
+                if (!crossing(w, x, tw, tx, point))
+                    continue;
+                note_meeting(w->operand, x->operand);
+                Vertex* on_w = vertex_on(w, tw, point);
+                Vertex* on_x = vertex_on(x, tx, point);
+                join(on_w, on_x);
+            }
+            input_start = input_start->input_end;
+        } while (input_start != p->first);
+    }
+}
+
+template <class Real> void Contour_Graph<Real>::settle_self_crossing() {
+    for (ZK_Contour_Processing_Info* info : infos)
+        if (info->self_crossing == ZK_Contour_Processing_Info::unsettled)
+            info->self_crossing = ZK_Contour_Processing_Info::no_crossings;
+}
+
+template class Edge_Grid<float>;
+template class Edge_Grid<double>;
+template class Contour_Graph<float>;
+template class Contour_Graph<double>;
+
+} // namespace zorvi::detail

@@ -1,0 +1,239 @@
+#include "geometry/contour_oracle.h"
+
+#include <zorvi/geometry/contour_set.h>
+
+#include <gtest/gtest.h>
+#include <support/counting_hooks.h>
+#include <support/random.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+using oracle::Contours;
+using oracle::Xy;
+
+template <class Real> ZK_Contour_Set make_set(Contours const& contours, int mode = 0, Real z = 0) {
+    std::vector<int> counts;
+    auto points = oracle::flatten<Real>(contours, counts);
+    for (auto& p : points)
+        p.z = z;
+    ZK_Contour_Set set(static_cast<int>(counts.size()), counts.data(), points.data(), true);
+    set.modify().mode = mode;
+    return set;
+}
+
+ZK_Contour_Set process(ZK_Contour_Set const& a, ZK_Contour_Set const& b, int type) {
+    return ZK_Contour_Set(a->process(ZK_Contour_Operation{type}, b ? b.get() : nullptr));
+}
+
+template <class Real> Contours contours_of(ZK_Contour_Set const& set) {
+    Contours out;
+    int offset = 0;
+    for (int k = 0; k < set->contour_count; offset += set->counts[k], ++k) {
+        out.emplace_back();
+        for (int i = 0; i < set->counts[k]; ++i) {
+            auto const& p = set->points_of<Real>()[offset + i];
+            out.back().push_back({p.x, p.y});
+        }
+    }
+    return out;
+}
+
+std::vector<int> counts_of(ZK_Contour_Set const& set) {
+    return std::vector<int>(set->counts, set->counts + set->contour_count);
+}
+
+Contours const square_0_2{{{0, 0}, {2, 0}, {2, 2}, {0, 2}}};
+Contours const square_1_3{{{1, 1}, {3, 1}, {3, 3}, {1, 3}}};
+
+TEST(ContourBoolean, OverlappingSquaresGiveTheExpectedOutlines) {
+    struct Case {
+        int type;
+        std::vector<int> counts;
+    };
+    for (Case const& c : std::vector<Case>{{0, {4}}, {1, {8}}, {2, {6}}, {3, {6}}}) {
+        SCOPED_TRACE(c.type);
+        ZK_Contour_Set result = process(make_set<float>(square_0_2), make_set<float>(square_1_3), c.type);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(counts_of(result), c.counts);
+        EXPECT_EQ(result->mode, 0);
+    }
+    // The L of this set minus the other keeps the points made where the outlines cross.
+    ZK_Contour_Set l_shape = process(make_set<float>(square_0_2), make_set<float>(square_1_3), 2);
+    Contours const l = contours_of<float>(l_shape);
+    auto const has = [&](Xy p) {
+        for (Xy q : l[0])
+            if (q.x == p.x && q.y == p.y)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has({1, 2}) && has({2, 1}));
+}
+
+TEST(ContourBoolean, SharedSidesAreKeptOnceOrDropped) {
+    Contours const left{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+    Contours const right{{{1, 0}, {2, 0}, {2, 1}, {1, 1}}};
+    EXPECT_EQ(process(make_set<double>(left), make_set<double>(right), 0)->contour_count, 0);
+    EXPECT_EQ(counts_of(process(make_set<double>(left), make_set<double>(right), 1)), std::vector<int>{6});
+    // A set with itself: each edge meets its twin and is kept once, or not at all.
+    ZK_Contour_Set const self = make_set<double>(square_0_2);
+    EXPECT_EQ(counts_of(process(self, self, 0)), std::vector<int>{4});
+    EXPECT_EQ(counts_of(process(self, self, 1)), std::vector<int>{4});
+    EXPECT_EQ(process(self, self, 2)->contour_count, 0);
+    EXPECT_EQ(process(self, self, 3)->contour_count, 0);
+}
+
+TEST(ContourBoolean, OneSetAloneHasItsWindingResolved) {
+    Contours both = square_0_2;
+    both.push_back(square_1_3[0]);
+    ZK_Contour_Set resolved = process(make_set<float>(both, 1), ZK_Contour_Set(), 1);
+    EXPECT_EQ(counts_of(resolved), std::vector<int>{8});
+    EXPECT_EQ(resolved->mode, 0);
+    // Even-odd needs nothing: the copy comes back as it is.
+    EXPECT_EQ(counts_of(process(make_set<float>(both, 0), ZK_Contour_Set(), 1)), (std::vector<int>{4, 4}));
+    // A square traversed twice winds twice: it must not vanish as even-odd would make it.
+    Contours twice{{{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}, {2, 0}, {2, 2}, {0, 2}}};
+    ZK_Contour_Set doubled = process(make_set<float>(twice, 1), ZK_Contour_Set(), 1);
+    ASSERT_GE(doubled->contour_count, 1);
+    EXPECT_TRUE(doubled->point_inside(ZK_Point{1, 1, 0}));
+}
+
+TEST(ContourBoolean, PolylinesAreCutAtTheRegion) {
+    Contours const unit{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+    Contours const line{{{-1, 0.5}, {3, 0.5}}};
+    ZK_Contour_Set const region = make_set<float>(unit);
+    ZK_Contour_Set inside;
+    region.parts_inside(inside, make_set<float>(line, 0, 3.0F));
+    ASSERT_EQ(counts_of(inside), std::vector<int>{2});
+    Contours const piece = contours_of<float>(inside);
+    EXPECT_EQ(piece[0][0].x, 0);
+    EXPECT_EQ(piece[0][1].x, 1);
+    EXPECT_EQ(inside->points[0].z, 3.0F); // the line's own depth
+    EXPECT_EQ(counts_of(process(region, make_set<float>(line), 5)), (std::vector<int>{2, 2}));
+    // A polyline of one point inside gives two equal points, outside nothing.
+    EXPECT_EQ(counts_of(process(region, make_set<float>({{{0.5, 0.5}}}), 4)), std::vector<int>{2});
+    EXPECT_EQ(process(region, make_set<float>({{{5, 5}}}), 4)->contour_count, 0);
+}
+
+TEST(ContourBoolean, EntryRules) {
+    ZK_Contour_Set const empty = make_set<float>({});
+    ZK_Contour_Set const square = make_set<float>(square_0_2, 1);
+    ZK_Contour_Set const kept = process(square, empty, 1);
+    EXPECT_EQ(kept->mode, 1);
+    EXPECT_EQ(kept->contour_count, 1);
+    EXPECT_EQ(process(square, empty, 0)->contour_count, 0);
+    EXPECT_EQ(process(empty, square, 3)->mode, 1);
+    EXPECT_FALSE(square->process(ZK_Contour_Operation{0}, make_set<double>(square_1_3).get()));
+    EXPECT_FALSE(square.intersect(make_set<double>(square_1_3)));
+}
+
+TEST(ContourBoolean, OperandsAtDifferentDepthsStillMeet) {
+    ZK_Contour_Set result = process(make_set<float>(square_0_2, 0, 0.0F), make_set<float>(square_1_3, 0, 5.0F), 0);
+    EXPECT_EQ(counts_of(result), std::vector<int>{4});
+}
+
+Contours random_polygon(support::Random& random, double cx, double cy, bool crossing) {
+    std::vector<Xy> c;
+    int const n = random.integer(3, 12);
+    for (int i = 0; i < n; ++i) {
+        if (crossing) {
+            c.push_back({cx + random.integer(-6, 6), cy + random.integer(-6, 6)});
+        } else {
+            double const angle = 2 * std::numbers::pi * (i + random.real(0.05, 0.95)) / n;
+            double const radius = random.real(1, 6);
+            c.push_back({cx + radius * std::cos(angle), cy + radius * std::sin(angle)});
+        }
+    }
+    return {c};
+}
+
+bool expected(int type, bool in_a, bool in_b) {
+    switch (type) {
+    case 0: return in_a && in_b;
+    case 1: return in_a || in_b;
+    case 2: return in_a && !in_b;
+    default: return in_b && !in_a;
+    }
+}
+
+// Each operator applied to an independent even-odd test of the operands, at random sample points.
+TEST(ContourBoolean, AgreesWithTheOperatorOnSamplePoints) {
+    int faulty = 0, runs = 0;
+    for (bool crossing : {false, true}) {
+        for (int seed = 0; seed < 150; ++seed) {
+            support::Random random(seed);
+            Contours const a = random_polygon(random, 0, 0, crossing);
+            Contours const b = random_polygon(random, random.real(-3, 3), random.real(-3, 3), crossing);
+            for (int type = 0; type < 4; ++type) {
+                ++runs;
+                ZK_Contour_Set result = process(make_set<double>(a), make_set<double>(b), type);
+                ASSERT_TRUE(result);
+                Contours const pieces = contours_of<double>(result);
+                int faults = 0;
+                for (int i = 0; i < 200; ++i) {
+                    Xy const p{random.real(-9, 9), random.real(-9, 9)};
+                    bool const want = expected(type, oracle::inside_even_odd(a, p), oracle::inside_even_odd(b, p));
+                    faults += want != oracle::inside_even_odd(pieces, p);
+                }
+                if (faults > 0) {
+                    ++faulty;
+                    ADD_FAILURE() << "seed " << seed << " type " << type << (crossing ? " crossing" : "");
+                }
+            }
+        }
+    }
+    EXPECT_EQ(faulty, 0) << runs << " runs";
+}
+
+double length_of(Contours const& lines) {
+    double sum = 0;
+    for (auto const& c : lines)
+        for (std::size_t i = 1; i < c.size(); ++i)
+            sum += std::hypot(c[i].x - c[i - 1].x, c[i].y - c[i - 1].y);
+    return sum;
+}
+
+TEST(ContourBoolean, InsideAndOutsideShareOutAPolylinesLength) {
+    for (int seed = 0; seed < 100; ++seed) {
+        support::Random random(seed);
+        Contours const region = random_polygon(random, 0, 0, seed % 2 == 1);
+        std::vector<Xy> line;
+        for (int i = random.integer(2, 8); i > 0; --i)
+            line.push_back({random.real(-8, 8), random.real(-8, 8)});
+        ZK_Contour_Set const set = make_set<double>(region);
+        double const inside = length_of(contours_of<double>(process(set, make_set<double>({line}), 4)));
+        double const outside = length_of(contours_of<double>(process(set, make_set<double>({line}), 5)));
+        EXPECT_NEAR(inside + outside, length_of({line}), 1e-9) << "seed " << seed;
+    }
+}
+
+TEST(ContourBoolean, AnyInputEnds) {
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    double const inf = std::numeric_limits<double>::infinity();
+    std::vector<Contours> const inputs{
+        {{{0, 0}, {0, 0}, {0, 0}}},
+        {{{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+        {{{0, 0}, {nan, 1}, {2, nan}, {3, 0}}},
+        {{{0, 0}, {1e30, 1}, {-1e30, 2}, {3, inf}}},
+        {{{0, 0}, {4, 0}, {4, 4}, {4, 0}, {0, 4}, {0, 0}, {4, 0}}},
+    };
+    for (auto const& a : inputs)
+        for (auto const& b : inputs)
+            for (int type = 0; type < 6; ++type)
+                for (int mode : {0, 1})
+                    process(make_set<double>(a, mode), make_set<double>(b, mode), type);
+}
+
+TEST(ContourBoolean, FailingHooksLeakNothing) {
+    support::with_each_allocation_failing([] {
+        ZK_Contour_Set const a = make_set<float>(square_0_2);
+        ZK_Contour_Set const b = make_set<float>(square_1_3);
+        ZK_Contour_Set const result = a.intersect(b);
+    });
+}
+
+} // namespace
