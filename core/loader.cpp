@@ -23,6 +23,7 @@ constexpr std::uint32_t current_minor = 1;
 constexpr std::uint32_t minor_byte = 0xFF;
 constexpr std::uint32_t module_type_stays_loaded = 0x80000000;
 constexpr int half_word = 16;
+constexpr int hexadecimal = 16;
 
 constexpr wchar_t path_variable[] = L"Path";
 
@@ -95,7 +96,7 @@ std::int32_t check_version(Found& found, bool current) {
     wchar_t type[DLL_Info::name_room];
     if (platform::module_type(block.get(), size, type, DLL_Info::name_room)) {
         wchar_t* end = nullptr;
-        unsigned long long const value = std::wcstoull(type, &end, half_word);
+        unsigned long long const value = std::wcstoull(type, &end, hexadecimal);
         // A value past 32 bits saturates, as it does where a long has 32.
         if (end != type)
             found.may_unload =

@@ -628,39 +628,6 @@ void emit_strip(ZK_Point_Of<Real> const* p, int n, int first_source, ZK_Contour_
         emit(prev, lo, lo + 1);
 }
 
-// Twice the sum of prev x cur over the contour's edges.
-template <class Real> ZK_Vector_Of<Real> contour_normal(int n, ZK_Point_Of<Real> const* p) {
-    ZK_Vector_Of<Real> normal{0, 0, 0};
-    for (int i = 0; i < n; ++i) {
-        ZK_Point_Of<Real> const& prev = p[i == 0 ? n - 1 : i - 1];
-        ZK_Point_Of<Real> const& cur = p[i];
-        normal.x += (cur.z - prev.z) * (cur.y + prev.y) - (cur.y - prev.y) * (cur.z + prev.z);
-        normal.y += (cur.x - prev.x) * (cur.z + prev.z) - (cur.x + prev.x) * (cur.z - prev.z);
-        normal.z += (cur.x + prev.x) * (cur.y - prev.y) - (cur.x - prev.x) * (cur.y + prev.y);
-    }
-    return normal;
-}
-
-// Whether every contour of three points or more faces the way of the first.
-template <class Real> bool contours_face_alike(ZK_Contour_Set_Data const& set, ZK_Point_Of<Real> const* p) {
-    bool have_first = false;
-    ZK_Vector_Of<Real> first{};
-    int offset = 0;
-    for (int k = 0; k < set.contour_count; offset += set.counts[k], ++k) {
-        int const n = set.counts[k];
-        if (n < 3)
-            continue;
-        ZK_Vector_Of<Real> const normal = contour_normal(n, p + offset);
-        if (!have_first) {
-            first = normal;
-            have_first = true;
-        } else if (!(dot(first, normal) > 0)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 template <class Real>
 void triangulate_set(ZK_Contour_Set_Data const& set, ZK_Contour_Triangle_Callback_Of<Real> callback, void* user_data) {
     ZK_Point_Of<Real> const* p = set.points_of<Real>();

@@ -5,10 +5,6 @@
 
 namespace {
 
-// Below this cosine between the old and the new forward vector a step of the eye or target turns the frame with it;
-// above it the step is small and the frame stays. The double camera compares with the same float value.
-template <class Real> constexpr Real small_step_cosine = static_cast<Real>(0.999F);
-
 // How far right or up may lean towards forward, as a dot product, before the frame is squared again: a little more
 // than one small step allows.
 template <class Real> constexpr Real frame_tolerance = static_cast<Real>(0.045F);
@@ -87,8 +83,8 @@ template <class Real> void ZK_Camera_Record_Of<Real>::move_eye_or_target(Point c
     Vector const forward = (look_at - eye).normalized();
     Real const cosine = dot(old_forward, forward);
     Vector up = up_vector, right = right_vector;
-    if (cosine < small_step_cosine<Real>) {
-        if (cosine > -small_step_cosine<Real>) {
+    if (cosine < ZK_Camera_Traits<Real>::small_step_cosine) {
+        if (cosine > -ZK_Camera_Traits<Real>::small_step_cosine) {
             Real const angle = ZR_ACos(static_cast<float>(cosine));
             up = turned(up, cross(old_forward, forward).normalized(), angle).normalized();
         }
@@ -131,44 +127,35 @@ template <class Real> void ZK_Camera_Record_Of<Real>::dolly(Vector const& step) 
     target = target + shift;
 }
 
-template <class Real> void ZK_Camera_Record_Of<Real>::orbit(Real around, Real over) {
-    if (around == 0 && over == 0)
-        return;
+// Forward turns about up, then about the right vector that results; the frame follows each turn.
+template <class Real> void ZK_Camera_Record_Of<Real>::turn_frame(Real about_up, Real about_right) {
     Vector forward = forward_vector, right = right_vector, up = up_vector;
-    if (around != 0) {
-        forward = turned(forward, up, around);
+    if (about_up != 0) {
+        forward = turned(forward, up, about_up);
         right = cross(up, forward).normalized();
     }
-    if (over != 0) {
-        forward = turned(forward, right, -over);
+    if (about_right != 0) {
+        forward = turned(forward, right, about_right);
         up = cross(forward, right).normalized();
     }
-    Real const distance = (target - position).length();
     forward_vector = forward;
     right_vector = right;
     up_vector = up;
     view_vector = -forward;
-    position = target - forward * distance;
+}
+
+template <class Real> void ZK_Camera_Record_Of<Real>::orbit(Real around, Real over) {
+    if (around == 0 && over == 0)
+        return;
+    turn_frame(around, -over);
+    position = target - forward_vector * (target - position).length();
 }
 
 template <class Real> void ZK_Camera_Record_Of<Real>::pan(Real around, Real over) {
     if (around == 0 && over == 0)
         return;
-    Vector forward = forward_vector, right = right_vector, up = up_vector;
-    if (around != 0) {
-        forward = turned(forward, up, -around);
-        right = cross(up, forward).normalized();
-    }
-    if (over != 0) {
-        forward = turned(forward, right, over);
-        up = cross(forward, right).normalized();
-    }
-    Real const distance = (target - position).length();
-    forward_vector = forward;
-    right_vector = right;
-    up_vector = up;
-    view_vector = -forward;
-    target = position + forward * distance;
+    turn_frame(-around, over);
+    target = position + forward_vector * (target - position).length();
 }
 
 template <class Real> void ZK_Camera_Record_Of<Real>::roll(Real angle) {

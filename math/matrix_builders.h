@@ -9,9 +9,6 @@
 
 namespace zorvi::detail {
 
-// Double records keep a uniform-scale factor that a float can hold exactly; for float records this changes nothing.
-template <class Real> Real rounded_factor(Real factor) { return static_cast<Real>(static_cast<float>(factor)); }
-
 // Whether equal-length vectors also stand at right angles, within the rounding of a normalised frame.
 template <class Real>
 bool perpendicular(ZK_Vector_Of<Real> const& u, ZK_Vector_Of<Real> const& v, Real length_squared) {
@@ -62,7 +59,7 @@ template <class Real> void ZK_Matrix_Record_Of<Real>::scale(Real x, Real y, Real
         return;
     // A mirror still scales uniformly.
     if (std::abs(x) == std::abs(y) && std::abs(x) == std::abs(z))
-        scale_factor *= zorvi::detail::rounded_factor(std::abs(x));
+        scale_factor *= ZK_Matrix_Traits<Real>::stored_factor(std::abs(x));
     else
         scale_factor = 0;
     for (auto& row : elements) {
@@ -202,7 +199,7 @@ void ZK_Matrix_Record_Of<Real>::project(Real width, Real height, Real distance, 
     zorvi::detail::apply_factor(*this, [&](ZK_Matrix_Record_Of& m) {
         if ((sx == id || sx == -id) && (sy == id || sy == -id)) {
             // The magnitude: a negative distance mirrors, and a negative factor would make orthogonalize flip rows.
-            m.scale_factor = zorvi::detail::rounded_factor(std::abs(id));
+            m.scale_factor = ZK_Matrix_Traits<Real>::stored_factor(std::abs(id));
             m.classification = id != 1 ? Kind::scale | Kind::z_involved : sx != 1 || sy != 1 ? Kind::scale : 0;
         } else {
             m.scale_factor = 0;
@@ -241,12 +238,8 @@ template <class Real> void ZK_Matrix_Record_Of<Real>::change_basis(Vector const&
         bits |= (v.x != 0 ? Kind::rotation : 0) | (v.y != 1 ? Kind::scale : 0) | (v.z != 0 ? turned : 0);
         bits |= (w.x != 0 || w.y != 0 ? turned : 0) | (w.z != 1 ? scaled_z : 0);
         m.classification = bits;
-        Vector const* rows[3] = {&u, &v, &w};
-        for (int r = 0; r < 3; ++r)
-            m.elements[r][0] = rows[r]->x, m.elements[r][1] = rows[r]->y, m.elements[r][2] = rows[r]->z,
-            m.elements[r][3] = 0;
-        m.elements[3][0] = m.elements[3][1] = m.elements[3][2] = 0;
-        m.elements[3][3] = 1;
+        Real const basis[4][4] = {{u.x, u.y, u.z, 0}, {v.x, v.y, v.z, 0}, {w.x, w.y, w.z, 0}, {0, 0, 0, 1}};
+        std::copy(&basis[0][0], &basis[0][0] + 16, &m.elements[0][0]);
     });
 }
 

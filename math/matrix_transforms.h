@@ -3,6 +3,7 @@
 
 #include <zorvi/math/matrix.h>
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -176,15 +177,24 @@ void ZK_Matrix_Record_Of<Real>::transform_point_d_no_w(ZK_Point_D const& in, ZK_
 
 template <class Real>
 void ZK_Matrix_Record_Of<Real>::transform(ZK_Point const& in, ZK_Point& out, float* w, float threshold) const {
-    transform_point_with_w(in, out, w, threshold);
+    if (w)
+        transform_point_with_w(in, out, w, threshold);
+    else
+        transform_point_no_w(in, out, threshold);
 }
 template <class Real>
 void ZK_Matrix_Record_Of<Real>::transform(ZK_Point_D const& in, ZK_Point& out, float* w, float threshold) const {
-    transform_point_d_to_point_with_w(in, out, w, threshold);
+    if (w)
+        transform_point_d_to_point_with_w(in, out, w, threshold);
+    else
+        transform_point_d_to_point_no_w(in, out, threshold);
 }
 template <class Real>
 void ZK_Matrix_Record_Of<Real>::transform(ZK_Point_D const& in, ZK_Point_D& out, float* w, float threshold) const {
-    transform_point_d_with_w(in, out, w, threshold);
+    if (w)
+        transform_point_d_with_w(in, out, w, threshold);
+    else
+        transform_point_d_no_w(in, out, threshold);
 }
 
 template <class Real> void ZK_Matrix_Record_Of<Real>::transform_vector(ZK_Vector const* in, ZK_Vector* out) const {
@@ -234,21 +244,70 @@ float ZK_Matrix_Record_Of<Real>::transform(ZK_Vector_D const& normal, ZK_Point_D
 
 namespace zorvi::detail {
 
-// The batch of a record's own points: the shortcut is chosen once, outside the loop. The general case compares and
-// divides by w rounded to float, which is no rounding at all for a float record.
+using Four_Floats [[gnu::vector_size(4 * sizeof(float))]] = float;
+
+// The general product of float points, four at a time. Every lane does what general_point does, in the same order,
+// so the results are bit for bit those of one point at a time. Returns how many points it did.
+template <bool with_w>
+int general_lanes(float const (&m)[4][4], int count, ZK_Point const* in, ZK_Point* out, float* w, float threshold) {
+    auto const splat = [](float value) { return value - Four_Floats{}; };
+    Four_Floats const m00 = splat(m[0][0]), m10 = splat(m[1][0]), m20 = splat(m[2][0]), m30 = splat(m[3][0]);
+    Four_Floats const m01 = splat(m[0][1]), m11 = splat(m[1][1]), m21 = splat(m[2][1]), m31 = splat(m[3][1]);
+    Four_Floats const m02 = splat(m[0][2]), m12 = splat(m[1][2]), m22 = splat(m[2][2]), m32 = splat(m[3][2]);
+    Four_Floats const m03 = splat(m[0][3]), m13 = splat(m[1][3]), m23 = splat(m[2][3]), m33 = splat(m[3][3]);
+    Four_Floats const one = splat(1), limit = splat(threshold);
+    auto const four = [&](int first) {
+        ZK_Point const* p = in + first;
+        Four_Floats const x = {p[0].x, p[1].x, p[2].x, p[3].x};
+        Four_Floats const y = {p[0].y, p[1].y, p[2].y, p[3].y};
+        Four_Floats const z = {p[0].z, p[1].z, p[2].z, p[3].z};
+        Four_Floats const x1 = x * m00 + y * m10 + z * m20 + m30;
+        Four_Floats const y1 = x * m01 + y * m11 + z * m21 + m31;
+        Four_Floats const z1 = x * m02 + y * m12 + z * m22 + m32;
+        Four_Floats const w1 = x * m03 + y * m13 + z * m23 + m33;
+        // Lanes at or below the threshold divide 1 by 1, which leaves them as they are.
+        Four_Floats const inverse = one / (w1 > limit ? w1 : one);
+        Four_Floats const x2 = x1 * inverse, y2 = y1 * inverse, z2 = z1 * inverse;
+        for (int k = 0; k < 4; ++k)
+            out[first + k] = {x2[k], y2[k], z2[k]};
+        if constexpr (with_w)
+            for (int k = 0; k < 4; ++k)
+                w[first + k] = w1[k];
+    };
+    // Two groups an iteration, so that one group's division overlaps the other's arithmetic.
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        four(i);
+        four(i + 4);
+    }
+    if (i + 4 <= count) {
+        four(i);
+        i += 4;
+    }
+    return i;
+}
+
+// The batch of a record's own points: the shortcut is chosen once, outside the loop.
 template <class Real>
 void native_batch(ZK_Matrix_Record_Of<Real> const& record, int count, ZK_Point_Of<Real> const* in,
                   ZK_Point_Of<Real>* out, float* w, float threshold) {
-    bool const shortcut = with_shortcut(record.classification, record.elements,
-                                        [&](auto image) { shortcut_batch(count, in, out, w, image); });
+    // A copy that the stores to the points cannot alias, so that the elements stay in registers.
+    Real m[4][4];
+    std::copy(&record.elements[0][0], &record.elements[0][0] + 16, &m[0][0]);
+    bool const shortcut =
+        with_shortcut(record.classification, m, [&](auto image) { shortcut_batch(count, in, out, w, image); });
     if (shortcut)
         return;
+    int done = 0;
+    if constexpr (std::is_same_v<Real, float>)
+        done = w ? general_lanes<true>(m, count, in, out, w, threshold)
+                 : general_lanes<false>(m, count, in, out, w, threshold);
     if (w) {
-        for (int i = 0; i < count; ++i)
-            general_point<float>(record.elements, in[i], out[i], w + i, threshold);
+        for (int i = done; i < count; ++i)
+            general_point<typename ZK_Matrix_Traits<Real>::Batch_W>(m, in[i], out[i], w + i, threshold);
     } else {
-        for (int i = 0; i < count; ++i)
-            general_point<float>(record.elements, in[i], out[i], nullptr, threshold);
+        for (int i = done; i < count; ++i)
+            general_point<typename ZK_Matrix_Traits<Real>::Batch_W>(m, in[i], out[i], nullptr, threshold);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <zorvi/core/scratch_array.h>
 #include <zorvi/core/string.h>
+#include <zorvi/geometry/contour_set.h>
 #include <zorvi/render/option_definition.h>
 #include <zorvi/render/option_table.h>
 
@@ -70,6 +71,7 @@ ZORVI_OPTION_CONSTRUCTOR((float a, float b, float c, float d), (a, b, c, d))
 ZORVI_OPTION_CONSTRUCTOR((float a, float b, float c, float d, float e, float f), (a, b, c, d, e, f))
 ZORVI_OPTION_CONSTRUCTOR((ZK_String const& text), (text))
 ZORVI_OPTION_CONSTRUCTOR((ZK_Palette const& palette), (palette))
+ZORVI_OPTION_CONSTRUCTOR((ZK_Contour_Set const& contours), (contours))
 ZORVI_OPTION_CONSTRUCTOR((void const* pointer), (pointer))
 ZORVI_OPTION_CONSTRUCTOR((ZK_Aggregate_Option const& table), (table))
 ZORVI_OPTION_CONSTRUCTOR((double a), (a))

@@ -1,4 +1,5 @@
 #include <zorvi/core/string.h>
+#include <zorvi/geometry/contour_set.h>
 #include <zorvi/render/option_table.h>
 #include <zorvi/render/option_value.h>
 #include <zorvi/render/palette.h>
@@ -8,14 +9,9 @@
 #include <memory>
 #include <new>
 
-class ZK_Contour_Set_Data;
-
 namespace {
 
 using Type = ZK_Option_Enum::Type;
-
-// Contour sets are held through the handle's base, which needs no complete record.
-using Contour_Handle = ZK_Pointer<ZK_Contour_Set_Data>;
 
 std::size_t plain_element_size(Type type) {
     switch (type) {
@@ -63,7 +59,7 @@ template <class Action> decltype(auto) with_object_type(Type type, Action&& acti
     switch (type) {
     case ZK_Option_Enum::String: return action(static_cast<ZK_String*>(nullptr));
     case ZK_Option_Enum::Palette: return action(static_cast<ZK_Palette*>(nullptr));
-    case ZK_Option_Enum::Contour_Set: return action(static_cast<Contour_Handle*>(nullptr));
+    case ZK_Option_Enum::Contour_Set: return action(static_cast<ZK_Contour_Set*>(nullptr));
     case ZK_Option_Enum::Aggregate: return action(static_cast<ZK_Aggregate_Option*>(nullptr));
     default: return action(static_cast<void*>(nullptr));
     }
@@ -148,6 +144,8 @@ ZK_Option_Value::ZK_Option_Value(ZK_String const& text)
     : ZK_Pointer(value_of<ZK_String>(ZK_Option_Enum::String, text)) {}
 ZK_Option_Value::ZK_Option_Value(ZK_Palette const& palette)
     : ZK_Pointer(value_of<ZK_Palette>(ZK_Option_Enum::Palette, palette)) {}
+ZK_Option_Value::ZK_Option_Value(ZK_Contour_Set const& contours)
+    : ZK_Pointer(value_of<ZK_Contour_Set>(ZK_Option_Enum::Contour_Set, contours)) {}
 ZK_Option_Value::ZK_Option_Value(void const* a) : ZK_Pointer(value_of<void const*>(ZK_Option_Enum::Pointer, a)) {}
 ZK_Option_Value::ZK_Option_Value(void const* a, void const* b)
     : ZK_Pointer(value_of<void const*>(ZK_Option_Enum::Pointer, a, b)) {}

@@ -1,3 +1,4 @@
+#include "shading/adjoint.h"
 #include "shading/texel.h"
 
 #include <zorvi/shading/image_texture.h>
@@ -28,22 +29,6 @@ ZK_Complex_Image_Texture_Data* ZK_Complex_Image_Texture_Data::copy() const {
     return new ZK_Complex_Image_Texture_Data(*this);
 }
 
-namespace {
-
-// Maps coordinates back through the adjoint of a texture matrix, in the adjoint's precision. The adjoint is computed
-// once and cached in the matrix; when that fails the coordinates stay as they are.
-template <class Real> ZK_Point through_adjoint(ZK_Matrix_Data const& matrix, ZK_Point const& at) {
-    auto const& record = static_cast<typename ZK_Matrix_Traits<Real>::Record const&>(matrix);
-    record.validate_adjoint();
-    if (!record.cached_adjoint)
-        return at;
-    ZK_Point out;
-    record.cached_adjoint->transform_point_no_w(at, out, 0);
-    return out;
-}
-
-} // namespace
-
 ZK_RGBA ZK_Complex_Image_Texture_Data::value(ZK_Parameter const* parameters, int, ZK_Point const* point,
                                              ZK_Vector const* vector, ZK_Rendition const*) const {
     if (!source_image)
@@ -68,11 +53,10 @@ ZK_RGBA ZK_Complex_Image_Texture_Data::value(ZK_Parameter const* parameters, int
         break;
     default: return opaque_white;
     }
-    if (texture_matrix) {
-        ZK_Matrix_Data const& matrix = *texture_matrix;
-        at = matrix.precision == ZK_Precision::double_precision ? through_adjoint<double>(matrix, at)
-                                                                : through_adjoint<float>(matrix, at);
-    }
+    // Back through the adjoint; where it cannot be had the coordinates stay as they are.
+    if (texture_matrix)
+        zorvi::detail::with_adjoint(*texture_matrix,
+                                    [&](auto const& adjoint) { adjoint.transform_point_no_w(ZK_Point(at), at, 0); });
     // NaN gives transparent black too.
     if (!in_unit_range(at.x) || !in_unit_range(at.y) || !in_unit_range(at.z))
         return transparent_black;

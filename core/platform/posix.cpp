@@ -85,6 +85,22 @@ bool decode(char const* text, wchar_t* wide, std::size_t capacity) noexcept {
     return true;
 }
 
+// The narrow form of the first `length` characters of `text`; false when it does not fit or cannot be converted.
+template <std::size_t Room>
+bool narrow_into(wchar_t const* text, std::size_t length, char (&narrow_text)[Room]) noexcept {
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        char bytes[utf8_per_character];
+        std::size_t const size = encode(static_cast<std::uint32_t>(text[i]), bytes);
+        if (size == 0 || used + size >= Room)
+            return false;
+        std::memcpy(narrow_text + used, bytes, size);
+        used += size;
+    }
+    narrow_text[used] = 0;
+    return true;
+}
+
 // A narrow copy of a wide text on the memory hooks.
 Block<char> narrow(wchar_t const* text) {
     std::size_t const size = to_ansi(text, nullptr, 0);
@@ -183,7 +199,7 @@ char* last_separator(char* text) noexcept {
 bool next_entry(Search_Handle handle, Find_Data* entry) noexcept {
     auto* search = static_cast<Search*>(handle);
     while (dirent const* found = ::readdir(search->directory)) {
-        if (::fnmatch(search->pattern, found->d_name, FNM_PERIOD) != 0 || !decode(found->d_name, entry->name, max_path))
+        if (::fnmatch(search->pattern, found->d_name, 0) != 0 || !decode(found->d_name, entry->name, max_path))
             continue;
         if (found->d_type != DT_UNKNOWN && found->d_type != DT_LNK) {
             entry->directory = found->d_type == DT_DIR;
@@ -297,23 +313,33 @@ bool try_program_folder(char const* name, wchar_t (&found)[max_path], wchar_t co
 } // namespace
 
 bool search_path(wchar_t const* path, wchar_t const* name, wchar_t (&found)[max_path], wchar_t const*& file_part) {
-    Block<char> const file = narrow(name);
-    if (!file || !file[0])
+    // Nothing here takes a block, so that giving a module back cannot fail for want of memory.
+    char file[PATH_MAX];
+    if (!narrow_into(name, std::wcslen(name), file) || !file[0])
         return false;
     if (file[0] == '/') {
-        if (!is_regular_file(file.get()) || !decode(file.get(), found, max_path))
+        if (!is_regular_file(file) || !decode(file, found, max_path))
             return false;
         file_part = std::wcsrchr(found, L'/') + 1;
         return true;
     }
     if (path) {
-        Block<char> const folders = narrow(path);
-        return folders && try_folders(folders.get(), ';', file.get(), found, file_part);
+        for (wchar_t const* start = path;; ++start) {
+            wchar_t const* end = std::wcschr(start, L';');
+            std::size_t const length = end ? static_cast<std::size_t>(end - start) : std::wcslen(start);
+            char folder[PATH_MAX];
+            if (length != 0 && narrow_into(start, length, folder) &&
+                try_folder(folder, std::strlen(folder), file, found, file_part))
+                return true;
+            if (!end)
+                return false;
+            start = end;
+        }
     }
-    if (try_program_folder(file.get(), found, file_part) || try_folder("", 0, file.get(), found, file_part))
+    if (try_program_folder(file, found, file_part) || try_folder("", 0, file, found, file_part))
         return true;
     char const* library_path = std::getenv("LD_LIBRARY_PATH");
-    return library_path && try_folders(library_path, ':', file.get(), found, file_part);
+    return library_path && try_folders(library_path, ':', file, found, file_part);
 }
 
 Module_Handle load_module(wchar_t const* path) noexcept {

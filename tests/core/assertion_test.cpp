@@ -27,8 +27,8 @@ struct Child_Run {
     std::string errors; // its debugger output
 };
 
-// Runs the child with ZORVI_ERROR_LOG naming `log`, or without the variable.
-Child_Run run_child(fs::path const* log) {
+// Runs the child with ZORVI_ERROR_LOG naming `log`, or without the variable, and with `argument`.
+Child_Run run_child(fs::path const* log, std::string const& argument = "") {
     fs::path const output = fs::current_path() / "log_child.out";
     fs::path const errors = fs::current_path() / "log_child.err";
     std::string command;
@@ -38,8 +38,8 @@ Child_Run run_child(fs::path const* log) {
 #else
     command = log ? "ZORVI_ERROR_LOG='" + log->string() + "' " : "env -u ZORVI_ERROR_LOG ";
 #endif
-    command += "\"" + (fs::current_path() / child_name).string() + "\" >\"" + output.string() + "\" 2>\"" +
-               errors.string() + "\"";
+    command += "\"" + (fs::current_path() / child_name).string() + "\" " + argument + " >\"" + output.string() +
+               "\" 2>\"" + errors.string() + "\"";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return {read(output), read(errors)};
 }
@@ -72,6 +72,20 @@ TEST(Error_Log, AppendsEachRunBetweenItsBanners) {
     std::size_t const date = std::string("**** Zorvi error log opened on ").size();
     EXPECT_EQ(text.substr(date + 24, 2), "\n\n");
     EXPECT_EQ(text.substr(text.size() - 3), "\n\n\n");
+}
+
+TEST(Error_Log, CutsAReportToItsRoom) {
+    fs::path const log = fs::current_path() / "long_report_test.log";
+    fs::remove(log);
+    Child_Run const child = run_child(&log, "long");
+    EXPECT_EQ(child.output, "answer 0\n");
+    std::string const text = read(log);
+    std::size_t const start = text.find("\nThe assertion 'xxx");
+    std::size_t const end = text.find("\n**** Zorvi error log closed on ");
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    // 511 characters and the terminator.
+    EXPECT_EQ(end - start, 511U);
 }
 
 TEST(Error_Log, ThatCannotBeOpenedStillSilencesTheDialog) {

@@ -120,11 +120,13 @@ TEST_F(Directory, ListsTheMatchingFilesAndNoFolders) {
     make_file("a.txt");
     make_file("b.txt");
     make_file("c.dat");
+    make_file(".e");
     make_folder("d.txt");
     make_folder("z.txt");
     ZK_Directory directory(path().c_str());
     EXPECT_EQ(list(directory, L"*.txt"), (std::set<std::wstring>{L"a.txt", L"b.txt"}));
-    EXPECT_EQ(list(directory, L"*"), (std::set<std::wstring>{L"a.txt", L"b.txt", L"c.dat"}));
+    // A leading dot is no exception, as it is none for the system's own search.
+    EXPECT_EQ(list(directory, L"*"), (std::set<std::wstring>{L"a.txt", L"b.txt", L"c.dat", L".e"}));
     EXPECT_EQ(list(directory, L"c.*"), (std::set<std::wstring>{L"c.dat"}));
 }
 

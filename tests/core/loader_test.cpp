@@ -1,3 +1,5 @@
+#include "support/counting_hooks.h"
+
 #include <zorvi/core/global.h>
 #include <zorvi/core/loader.h>
 
@@ -247,6 +249,46 @@ TEST(Dynamic_Load, NeverStartsATruncatedModule) {
             EXPECT_NE(loaded.status, ZK_Dynamic_Load_Status::success);
     }
     EXPECT_FALSE(started("zf_cut"));
+}
+
+#if defined(_WIN32)
+// The library's own version resource declares the product version that it accepts of drivers.
+TEST(Dynamic_Load, ReadsTheLibrarysOwnVersion) {
+    ZK_Dynamic_Load_Status status;
+    EXPECT_EQ(ZR_Load_Current_Dynamic_Routine(L"zorvi.dll", L"fixture_absent", nullptr, &status), nullptr);
+    EXPECT_EQ(status.value, ZK_Dynamic_Load_Status::no_routine);
+}
+#endif
+
+// A copy of a fixture module whose version block lacks its signature, written beside the fixtures.
+void write_unsigned_copy(wchar_t const* name, wchar_t const* copy) {
+    std::ifstream whole(fs::path(folder()) / module(name), std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(whole), std::istreambuf_iterator<char>()};
+#if defined(_WIN32)
+    std::string const signature = "\xBD\x04\xEF\xFE"; // of the fixed file information
+#else
+    std::string const signature(ZK_Module_Version::expected_signature, sizeof ZK_Module_Version::expected_signature);
+#endif
+    std::size_t const at = bytes.find(signature);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] = '?';
+    std::ofstream(fs::path(folder()) / module(copy), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST(Dynamic_Load, LeaksNothingWhenAnAllocationFails) {
+    write_unsigned_copy(L"zf_current", L"zf_unsigned");
+    // A module loaded beforehand keeps the list of modules, which lives on.
+    Loaded const keeper = load(L"zf_twin");
+    ASSERT_EQ(keeper.status, ZK_Dynamic_Load_Status::success);
+    support::with_each_allocation_failing([] {
+        EXPECT_EQ(load(L"zf_unsigned").status, ZK_Dynamic_Load_Status::no_version);
+        Loaded const loaded = load(L"zf_previous");
+        if (loaded.routine)
+            unload(L"zf_previous");
+        EXPECT_EQ(load_current(L"zf_older", folder() + L";" + folder(L"hidden")).status,
+                  ZK_Dynamic_Load_Status::wrong_version);
+    });
+    unload(L"zf_twin");
 }
 
 TEST(Dynamic_Load, ReportsTheLastFolderOfTheCurrentSearchThatHeldTheFile) {

@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -113,6 +114,38 @@ TEST(Transform, DividesOnlyAboveTheThreshold) {
             EXPECT_FLOAT_EQ(out[i].y, expected.y) << "z " << c.z << " form " << i;
             EXPECT_EQ(w[i], c.z) << "z " << c.z << " form " << i;
         }
+    }
+}
+
+// The batch works on several points at once; each must come out as the single-point worker makes it.
+TEST(Transform, GeneralBatchEqualsOnePointAtATime) {
+    support::Random random(7);
+    Single m(false);
+    for (auto& row : m.elements)
+        for (float& e : row)
+            e = random.single(-2, 2);
+    m.classification = ZK_Matrix_Kind::general;
+    constexpr int count = 23; // groups of eight and of four, and a few left over
+    ZK_Point in[count], batch[count], batch_without_w[count];
+    float w[count];
+    for (ZK_Point& p : in)
+        p = {random.single(-3, 3), random.single(-3, 3), random.single(-3, 3)};
+    in[5] = {0, 0, 0};
+    for (float threshold : {0.0F, 0.5F}) {
+        m.transform(count, in, batch, w, threshold);
+        m.transform(count, in, batch_without_w, nullptr, threshold);
+        int divided = 0;
+        for (int i = 0; i < count; ++i) {
+            ZK_Point single;
+            float single_w = 0;
+            m.transform_point_with_w(in[i], single, &single_w, threshold);
+            EXPECT_EQ(std::memcmp(&single, &batch[i], sizeof single), 0) << "point " << i;
+            EXPECT_EQ(single, batch_without_w[i]) << "point " << i;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(single_w), std::bit_cast<std::uint32_t>(w[i])) << "point " << i;
+            divided += w[i] > threshold;
+        }
+        EXPECT_GT(divided, 0);
+        EXPECT_LT(divided, count);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "support/counting_hooks.h"
 
 #include <zorvi/core/string.h>
+#include <zorvi/geometry/contour_set.h>
 #include <zorvi/render/option_definition.h>
 #include <zorvi/render/renderer_options.h>
 
@@ -80,6 +81,17 @@ TEST(OptionValue, CopiesDuplicateStringsAndShareRecords) {
     changed.copy(L"xyz");
     EXPECT_EQ(text_of(*text->elements<ZK_String>(ZK_Option_Enum::String)), L"abc");
     EXPECT_EQ(text_of(changed), L"xyz");
+}
+
+TEST(OptionValue, ContourSetsAreShared) {
+    ZK_Point const triangle[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    ZK_Contour_Set const contours(3, triangle, true);
+    ZK_Option const option(ZK_String(L"Clip"), ZK_Option_Enum::Local, contours);
+    EXPECT_EQ(option.type(), ZK_Option_Enum::Contour_Set);
+    EXPECT_TRUE(*option.value->elements<ZK_Contour_Set>(ZK_Option_Enum::Contour_Set) == contours);
+    EXPECT_EQ(contours->reference_count, 2);
+    ZK_Option_Value const empty(ZK_Option_Enum::Contour_Set, 2);
+    EXPECT_FALSE(empty->elements<ZK_Contour_Set>(ZK_Option_Enum::Contour_Set, 2)[1]);
 }
 
 TEST(OptionValue, NegativeCountsFailAsAllocations) {

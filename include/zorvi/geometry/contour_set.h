@@ -62,24 +62,12 @@ public:
     std::int32_t self_crossing = unsettled;
 };
 
-// The output polygon buffer in the precision of the set's points.
+// The callbacks of the latest sweep, in the precision of the set's points. The edges, events and output polygon of
+// a running sweep belong to that sweep.
 template <class Real> class ZK_Contour_Processing_Info_Of : public ZK_Contour_Processing_Info {
 public:
-    ZK_Contour_Processing_Info_Of() = default;
-    ZK_Contour_Processing_Info_Of(ZK_Contour_Processing_Info_Of const&) = delete;
-    ZK_Contour_Processing_Info_Of& operator=(ZK_Contour_Processing_Info_Of const&) = delete;
-    ~ZK_Contour_Processing_Info_Of() override {
-        ZR_ReleaseMemory(out_points);
-        ZR_ReleaseMemory(out_sources);
-    }
-
     ZK_Contour_Triangle_Callback_Of<Real> triangle_callback = nullptr;
     ZK_Contour_Polygon_Callback_Of<Real> polygon_callback = nullptr;
-    ZK_Point_Of<Real>* out_points = nullptr;
-    ZK_Contour_Point_Source* out_sources = nullptr;
-    std::int32_t out_last = -1;
-    std::int32_t out_capacity = 0;
-    bool out_added = false;
 };
 
 using ZK_Contour_Processing_Info_S = ZK_Contour_Processing_Info_Of<float>;

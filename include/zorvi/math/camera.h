@@ -33,14 +33,19 @@ class ZK_Camera_Double_Data;
 class ZK_Camera_Single;
 class ZK_Camera_Double;
 
+// What tells the twin cameras apart; their motions are written once, over the real type.
 template <class Real> struct ZK_Camera_Traits;
 template <> struct ZK_Camera_Traits<float> {
     using Record = ZK_Camera_Single_Data;
     using Matrix = ZK_Matrix_Single;
+    // Above this cosine between the old and the new line of sight, a move of the eye or target is a small step.
+    static constexpr float small_step_cosine = 0.999F;
 };
 template <> struct ZK_Camera_Traits<double> {
     using Record = ZK_Camera_Double_Data;
     using Matrix = ZK_Matrix_Double;
+    // The float bound, widened.
+    static constexpr double small_step_cosine = 0.999F;
 };
 
 // The base of both camera records. Holders change a camera through its private record (`modify()`).
@@ -122,6 +127,7 @@ protected:
 
 private:
     void move_eye_or_target(Point const& eye, Point const& look_at);
+    void turn_frame(Real about_up, Real about_right);
     Vector turned(Vector const& vector, Vector const& axis, Real angle) const;
 };
 

@@ -35,21 +35,27 @@ class ZK_Matrix_Single;
 class ZK_Matrix_Double;
 class ZK_Adjoint_Matrix;
 
-// What tells the twins apart. Their algorithms are written once, over the real type; beyond these names the twins
-// differ in three details, all in the double one: its uniform-scale factor is kept rounded to float, its batch of
-// double points divides by w rounded to float, and its single points never take the shortcuts of the classification.
+// What tells the twins apart. Their algorithms are written once, over the real type; these are all the ways in which
+// they differ.
 template <class Real> struct ZK_Matrix_Traits;
 template <> struct ZK_Matrix_Traits<float> {
     using Record = ZK_Matrix_Single_Data;
     using Handle = ZK_Matrix_Single;
     static constexpr ZK_Precision precision = ZK_Precision::single_precision;
+    // Single points take the shortcuts of the classification.
     static constexpr bool single_point_shortcuts = true;
+    // What the batch of the record's own points rounds w to before it compares and divides.
+    using Batch_W = float;
+    // The uniform-scale factor that the scale and the projection store.
+    static constexpr float stored_factor(float factor) { return factor; }
 };
 template <> struct ZK_Matrix_Traits<double> {
     using Record = ZK_Matrix_Double_Data;
     using Handle = ZK_Matrix_Double;
     static constexpr ZK_Precision precision = ZK_Precision::double_precision;
     static constexpr bool single_point_shortcuts = false;
+    using Batch_W = float;
+    static constexpr double stored_factor(double factor) { return static_cast<float>(factor); }
 };
 
 // The base of both matrix records.
@@ -308,7 +314,8 @@ public:
     ZK_Matrix_Double(ZK_Matrix_Double_Data const* record) noexcept : ZK_Matrix_Handle_Of(record) {}
 };
 
-// A handle on the record of an adjoint, for normals and planes. Its record is read directly for other transforms.
+// A handle on the record of an adjoint, for normals and planes; its operations need a record. The record is read
+// directly for other transforms.
 class ZORVI_API ZK_Adjoint_Matrix : public ZK_Pointer<ZK_Matrix_Data> {
 public:
     using ZK_Pointer::ZK_Pointer;
@@ -318,6 +325,6 @@ public:
     // of: the plane (n, -n p) dotted with row 2. In the precision of the point and the record.
     void facing(ZK_Vector const& normal, ZK_Point const& point, float& out) const;
     void facing(ZK_Vector const& normal, ZK_Point_D const& point, float& out) const;
-    // Turns normals by the upper 3 x 3 and normalises each. The handle is not empty.
+    // Turns normals by the upper 3 x 3 and normalises each.
     void transform(int count, ZK_Vector const* in, ZK_Vector* out) const;
 };

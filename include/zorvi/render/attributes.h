@@ -3,14 +3,13 @@
 #include <zorvi/core/pointer.h>
 #include <zorvi/render/cutting_plane.h>
 #include <zorvi/render/driver_color.h>
+#include <zorvi/render/font_engine.h>
 #include <zorvi/render/pattern.h>
 #include <zorvi/render/shape.h>
 #include <zorvi/shading/light.h>
 #include <zorvi/shading/material.h>
 
 #include <cstdint>
-
-class ZK_Font_Data;
 
 // The attribute records of a rendition. Renditions share them until one changes them: write them only through the
 // rendition's accessors. A copy shares every record that the original refers to.
@@ -143,7 +142,7 @@ public:
     std::int32_t text_value_5 = 0;
     std::int32_t text_value_6 = 0;
     float text_value_7 = 10.0F;
-    ZK_Pointer<ZK_Font_Data> font; // the 2DI text actions ask its engine to draw
+    ZK_Font font; // the 2DI text actions ask its engine to draw
 };
 
 class ZORVI_API ZK_Misc_Data : public ZK_Counted {

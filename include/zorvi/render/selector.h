@@ -27,8 +27,8 @@ public:
 template <class T> class ZK_Growable_Array : public ZK_Array<T> {
 public:
     // Room for `initial` elements.
-    explicit ZK_Growable_Array(int initial = 0, bool element_wise = false) {
-        this->element_wise = element_wise;
+    explicit ZK_Growable_Array(int initial = 0, bool one_by_one = false) {
+        this->element_wise = one_by_one;
         if (initial > 0)
             set_capacity(initial);
     }

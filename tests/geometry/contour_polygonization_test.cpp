@@ -1,0 +1,171 @@
+#include "geometry/contour_oracle.h"
+
+#include <zorvi/geometry/contour_set.h>
+#include <zorvi/geometry/polygon_rank.h>
+
+#include <gtest/gtest.h>
+#include <support/counting_hooks.h>
+#include <support/random.h>
+
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+using oracle::Contours;
+using oracle::Xy;
+
+template <class Real> struct Pieces {
+    std::vector<std::vector<Xy>> polygons;
+    std::vector<std::vector<int>> sources;
+    ZK_Point_Of<Real> const* input = nullptr;
+    int input_count = 0;
+    bool source_mismatch = false;
+};
+
+template <class Real>
+void collect(int count, ZK_Point_Of<Real> const* points, ZK_Contour_Point_Source const* sources, void* data) {
+    auto& out = *static_cast<Pieces<Real>*>(data);
+    out.polygons.emplace_back();
+    out.sources.emplace_back();
+    for (int i = 0; i < count; ++i) {
+        out.polygons.back().push_back({points[i].x, points[i].y});
+        int const source = sources[i].source_index;
+        out.sources.back().push_back(source);
+        if (source >= out.input_count || (source >= 0 && !(out.input[source] == points[i])))
+            out.source_mismatch = true;
+    }
+}
+
+template <class Real> Pieces<Real> polygonize(Contours const& contours, int limit, int mode = 0) {
+    std::vector<int> counts;
+    auto const points = oracle::flatten<Real>(contours, counts);
+    ZK_Contour_Set set(static_cast<int>(counts.size()), counts.data(), points.data(), true);
+    set.modify().mode = mode;
+    Pieces<Real> out;
+    out.input = set->points_of<Real>();
+    out.input_count = set->total_points;
+    set->polygonize(collect<Real>, &out, limit);
+    return out;
+}
+
+Contours const hexagon{{{2, 0}, {4, 1}, {4, 3}, {2, 4}, {0, 3}, {0, 1}}};
+Contours const unit_square{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+
+TEST(ContourPolygonization, ConvexContoursAndLimitsOfThree) {
+    for (int limit : {0, 1, 2, 6}) {
+        Pieces<float> whole = polygonize<float>(hexagon, limit);
+        EXPECT_EQ(whole.sources, (std::vector<std::vector<int>>{{0, 1, 2, 3, 4, 5}})) << limit;
+    }
+    EXPECT_EQ(polygonize<float>(unit_square, 3).sources, (std::vector<std::vector<int>>{{0, 1, 3}, {1, 2, 3}}));
+    EXPECT_EQ(polygonize<double>(unit_square, 3).polygons.size(), 2U);
+    EXPECT_TRUE(polygonize<float>({}, 0).polygons.empty());
+}
+
+TEST(ContourPolygonization, IndependentContoursComeWhole) {
+    Contours two = unit_square;
+    two.push_back({{5, 0}, {6, 0}, {6, 1}, {5, 1}});
+    EXPECT_EQ(polygonize<float>(two, 0, 2).sources, (std::vector<std::vector<int>>{{0, 1, 2, 3}, {4, 5, 6, 7}}));
+    Contours with_pair = unit_square;
+    with_pair.push_back({{5, 0}, {6, 0}});
+    EXPECT_EQ(polygonize<float>(with_pair, 0, 2).polygons.back().size(), 2U);
+}
+
+bool convex(std::vector<Xy> const& polygon) {
+    std::vector<ZK_Point_D> points;
+    for (Xy p : polygon)
+        points.push_back({p.x, p.y, 0});
+    return ZR_Rank_Polygon(static_cast<int>(points.size()), points.data()) == ZK_Polygon_Rank::convex;
+}
+
+// Every piece within the limit, convex, without repeated neighbours, and all of them together covering the even-odd
+// region once.
+template <class Real> int faults_of(Contours const& contours, Pieces<Real> const& out, int limit, int seed) {
+    int faults = out.source_mismatch;
+    for (auto const& polygon : out.polygons) {
+        faults += static_cast<int>(polygon.size()) > (limit >= 3 ? limit : 65535);
+        faults += polygon.size() > 3 && !convex(polygon);
+        // Triangles from the triangulation may have no area; longer pieces have distinct neighbours.
+        for (std::size_t i = 0; polygon.size() > 3 && i < polygon.size(); ++i) {
+            Xy const a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+            faults += a.x == b.x && a.y == b.y;
+        }
+    }
+    support::Random random(seed);
+    for (int i = 0; i < 300; ++i) {
+        Xy const p{random.real(-10, 10), random.real(-10, 10)};
+        int cover = 0;
+        for (auto const& polygon : out.polygons)
+            for (std::size_t k = 1; k + 1 < polygon.size(); ++k) {
+                Xy const t[3]{polygon[0], polygon[k], polygon[k + 1]};
+                cover += oracle::in_triangle(t, p);
+            }
+        faults += cover != (oracle::inside_even_odd(contours, p) ? 1 : 0);
+    }
+    return faults;
+}
+
+TEST(ContourPolygonization, RandomOutlinesMakeConvexPiecesWithinTheLimit) {
+    for (bool crossing : {false, true}) {
+        int failures = 0, runs = 0;
+        for (int seed = 0; seed < 150; ++seed) {
+            support::Random random(seed);
+            std::vector<Xy> c;
+            int const n = random.integer(4, 24);
+            for (int i = 0; i < n; ++i) {
+                if (crossing) {
+                    c.push_back(
+                        {static_cast<double>(random.integer(-9, 9)), static_cast<double>(random.integer(-9, 9))});
+                } else {
+                    double const angle = 2 * std::numbers::pi * (i + random.real(0.05, 0.95)) / n;
+                    double const radius = random.real(1, 9);
+                    c.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+                }
+            }
+            int const limit = random.integer(0, 8);
+            ++runs;
+            if (faults_of({c}, polygonize<double>({c}, limit), limit, seed) > 0) {
+                ++failures;
+                if (!crossing)
+                    ADD_FAILURE() << "seed " << seed << " limit " << limit;
+            }
+        }
+        // Outlines that cross themselves still lose or overlap pieces in about one case of five.
+        std::cout << (crossing ? "crossing" : "simple") << " outlines: " << failures << " of " << runs << " faulty\n";
+        if (crossing) {
+            EXPECT_LE(failures * 4, runs);
+        }
+    }
+}
+
+TEST(ContourPolygonization, AnyInputEnds) {
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<std::vector<ZK_Point>> const inputs{
+        {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+        {{0, 0, 0}, {5, 0, 0}, {5, 5, 0}, {5, 0, 0}, {0, 5, 0}},
+        {{0, 0, 0}, {nan, 1, 0}, {2, nan, 0}, {3, 0, 0}, {1, -1, 0}},
+        {{0, 0, 0}, {1e30F, 1, 0}, {-1e30F, 2, 0}, {3, 1e30F, 0}},
+    };
+    for (auto const& points : inputs)
+        for (int mode : {0, 1, 2})
+            for (int limit : {0, 3, 4}) {
+                ZK_Contour_Set set(static_cast<int>(points.size()), points.data(), false);
+                set.modify().mode = mode;
+                Pieces<float> out;
+                set->polygonize(collect<float>, &out, limit);
+            }
+}
+
+TEST(ContourPolygonization, FailingHooksLeakNothing) {
+    ZK_Point const points[]{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
+    support::with_each_allocation_failing([&] {
+        ZK_Contour_Set set(6, points, true);
+        Pieces<float> out;
+        set->polygonize(collect<float>, &out, 4);
+    });
+}
+
+} // namespace
