@@ -17,14 +17,22 @@ constexpr int grey_tolerance = 4;
 
 std::int32_t cache_key(ZK_RGB32 const& color) { return std::bit_cast<std::int32_t>(color); }
 
-// A level of `max` as a channel byte, brightened by the gamma.
-int level_byte(int level, int max, float gamma) {
+using zorvi::detail::saturate;
+
+// A level of `max` as a channel byte, brightened by the gamma. Levels beyond the block keep their low bits.
+int level_byte(std::int64_t level, int max, float gamma) {
     if (max <= 0)
         return 0;
     if (gamma == 1.0F)
-        return level * 255 / max;
+        return static_cast<int>(level * 255 / max);
     double const lit = std::pow(static_cast<double>(level) / max, 1.0 / static_cast<double>(gamma)) * 255.0;
     return zorvi::detail::to_int(std::min(lit, 255.0)); // NaN gives 0
+}
+
+// The entry of a cube's level in each channel, saturating.
+int cube_index(ZK_Color_Cube const& cube, std::int64_t r, std::int64_t g, std::int64_t b) {
+    return saturate(std::int64_t{cube.first} + saturate(r * cube.r_stride) + saturate(g * cube.g_stride) +
+                    saturate(b * cube.b_stride));
 }
 
 bool block_fits(int first, int count) { return first >= 0 && count >= 0 && count <= entry_count - first; }
@@ -46,19 +54,18 @@ ZK_Color_Cube::ZK_Color_Cube(ZK_Int_RGB levels, float cube_gamma, int first_inde
 }
 
 void ZK_Color_Cube::validate() {
-    using zorvi::detail::saturate;
-    total = saturate(std::int64_t{r_levels} * g_levels * b_levels);
     r_stride = saturate(std::int64_t{g_levels} * b_levels);
+    total = saturate(std::int64_t{r_levels} * r_stride);
     g_stride = b_levels;
     b_stride = 1;
-    r_max = r_levels - 1;
-    g_max = g_levels - 1;
-    b_max = b_levels - 1;
+    r_max = zorvi::detail::saturating_subtract(r_levels, 1);
+    g_max = zorvi::detail::saturating_subtract(g_levels, 1);
+    b_max = zorvi::detail::saturating_subtract(b_levels, 1);
 }
 
 ZK_RGB32 ZK_Color_Cube::color(int index) const {
-    int const offset = index - first;
-    auto const level = [offset](int stride, int levels) {
+    std::int64_t const offset = std::int64_t{index} - first;
+    auto const level = [offset](int stride, int levels) -> std::int64_t {
         return stride > 0 && levels > 0 ? offset / stride % levels : 0;
     };
     return {level_byte(level(r_stride, r_levels), r_max, gamma), level_byte(level(g_stride, g_levels), g_max, gamma),
@@ -66,9 +73,8 @@ ZK_RGB32 ZK_Color_Cube::color(int index) const {
 }
 
 int ZK_Color_Cube::closest_match(ZK_RGB32 const& color) const {
-    auto const level = [](int channel, int max) { return (channel * max + 128) >> 8; };
-    return first + level(color.red, r_max) * r_stride + level(color.green, g_max) * g_stride +
-           level(color.blue, b_max) * b_stride;
+    auto const level = [](int channel, int max) { return (std::int64_t{channel} * max + 128) >> 8; };
+    return cube_index(*this, level(color.red, r_max), level(color.green, g_max), level(color.blue, b_max));
 }
 
 int ZK_Color_Cube::dithered_match(ZK_RGB32 const& color, int* indices, ZK_Face_Pattern* patterns) const {
@@ -76,9 +82,13 @@ int ZK_Color_Cube::dithered_match(ZK_RGB32 const& color, int* indices, ZK_Face_P
         int fraction, stride;
         int density() const { return fraction >> 2; }
     };
-    int const r = color.red * r_max, g = color.green * g_max, b = color.blue * b_max;
-    indices[0] = first + (r >> 8) * r_stride + (g >> 8) * g_stride + (b >> 8) * b_stride;
-    Channel channels[] = {{r & 255, r_stride}, {g & 255, g_stride}, {b & 255, b_stride}};
+    constexpr int fraction_bits = 255;
+    std::int64_t const r = std::int64_t{color.red} * r_max, g = std::int64_t{color.green} * g_max,
+                       b = std::int64_t{color.blue} * b_max;
+    indices[0] = cube_index(*this, r >> 8, g >> 8, b >> 8);
+    Channel channels[] = {{static_cast<int>(r & fraction_bits), r_stride},
+                          {static_cast<int>(g & fraction_bits), g_stride},
+                          {static_cast<int>(b & fraction_bits), b_stride}};
     // Largest fraction first; equal ones stay red, green, blue.
     std::stable_sort(std::begin(channels), std::end(channels),
                      [](Channel const& x, Channel const& y) { return x.fraction > y.fraction; });
@@ -91,7 +101,7 @@ int ZK_Color_Cube::dithered_match(ZK_RGB32 const& color, int* indices, ZK_Face_P
     patterns[patterns_written++] = pattern_step * channels[0].density();
     int corner = indices[0];
     for (int c = 1; c < 3; ++c) {
-        corner += channels[c - 1].stride;
+        corner = zorvi::detail::saturating_add(corner, channels[c - 1].stride);
         int const density = channels[c].density();
         if (density == 0) {
             indices[count++] = corner;
@@ -103,7 +113,7 @@ int ZK_Color_Cube::dithered_match(ZK_RGB32 const& color, int* indices, ZK_Face_P
             patterns[patterns_written++] = pattern_step * density;
         }
     }
-    indices[count++] = corner + channels[2].stride;
+    indices[count++] = zorvi::detail::saturating_add(corner, channels[2].stride);
     return count;
 }
 
@@ -112,14 +122,14 @@ ZK_Gray_Ramp::ZK_Gray_Ramp(int ramp_levels, float ramp_gamma, int first_index)
     validate();
 }
 
-void ZK_Gray_Ramp::validate() { max = levels - 1; }
+void ZK_Gray_Ramp::validate() { max = zorvi::detail::saturating_subtract(levels, 1); }
 
 ZK_RGB32 ZK_Gray_Ramp::color(int index) const {
     int grey = 0;
     if (max > 0) {
-        int const level = index - first;
+        std::int64_t const level = std::int64_t{index} - first;
         if (gamma == 1.0F) {
-            grey = level * 255 / max;
+            grey = static_cast<int>(level * 255 / max);
         } else {
             double const lit = std::pow(static_cast<double>(level) / max, 1.0 / static_cast<double>(gamma)) * 255.0;
             grey = zorvi::detail::to_int(lit) & 0xFF;
@@ -131,7 +141,7 @@ ZK_RGB32 ZK_Gray_Ramp::color(int index) const {
 int ZK_Gray_Ramp::closest_match(ZK_RGB32 const& color) const {
     float const luminance = 0.3125F * color.red + 0.5F * color.green + 0.1875F * color.blue;
     int const scaled = zorvi::detail::to_int(luminance * static_cast<float>(max) * 256.0F);
-    return first + static_cast<int>((std::int64_t{scaled} + 32768) >> 16);
+    return saturate(first + ((std::int64_t{scaled} + 32768) >> 16));
 }
 
 ZK_Palette_Data::ZK_Palette_Data(ZK_Palette_Data const& other)

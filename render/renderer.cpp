@@ -38,7 +38,7 @@ ZK_Renderer_Data::~ZK_Renderer_Data() {
     ZR_ReleaseMemory(raster_buffer);
     if (parent) {
         try {
-            count_palette_above(false);
+            count_palette_above(false, true);
         } catch (std::bad_alloc const&) {
             // The palettes above keep this renderer's colours: nothing is lost but entries.
         }
@@ -84,8 +84,9 @@ void ZK_Renderer_Data::inherit_actions() noexcept {
 
 // This renderer's own palette is counted once in the palette of every level above it: the parent's current options,
 // the grandparent's, and so on up to the device's defaults, which the device shows. Counting adds it everywhere or,
-// when a colour conflicts, nowhere; withdrawing takes it back wherever it is found.
-void ZK_Renderer_Data::count_palette_above(bool counted) {
+// when a colour conflicts, nowhere; withdrawing takes it back wherever it is found. Establishing withdraws without
+// showing the change: the new request that follows is shown with it.
+void ZK_Renderer_Data::count_palette_above(bool counted, bool realize_now) {
     if (counted == palette_installed)
         return;
     auto const above = [](ZK_Renderer_Data* at) { return at->parent ? &at->parent.shared() : nullptr; };
@@ -97,26 +98,24 @@ void ZK_Renderer_Data::count_palette_above(bool counted) {
         level.set_palette(changed);
         return true;
     };
-    bool device_changed = false;
     for (ZK_Renderer_Data* at = this; at; at = above(at)) {
-        if (change(at, counted)) {
-            device_changed = device_changed || !at->parent;
-        } else if (counted) {
+        if (!change(at, counted) && counted) {
             for (ZK_Renderer_Data* undo = this; undo != at; undo = above(undo))
                 change(undo, false);
             return;
         }
     }
     palette_installed = counted;
-    if (device_changed) {
-        ZK_Device_Data& device = device_of(*this);
+    // A change of the device's palette leaves its option explicitly set until the device shows it.
+    ZK_Device_Data& device = device_of(*this);
+    if (realize_now && device.default_renderer_options.palette_option->explicitly_set) {
         device.realize_palette();
         device.default_renderer_options.palette_option->explicitly_set = false;
     }
 }
 
 void ZK_Renderer_Data::remove_old_options() {
-    count_palette_above(false);
+    count_palette_above(false, false);
     palette_installed = false;
     if (ZK_Palette const* requested =
             requested_renderer_options.palette_option->value->elements<ZK_Palette>(ZK_Option_Enum::Palette))
@@ -144,7 +143,7 @@ void ZK_Renderer_Data::optimize_current_options() { parent.shared().optimize_cur
 
 void ZK_Renderer_Data::optimize_current_renderer_options(ZK_Renderer_Data& child) {
     if (child.current_renderer_options.palette_option->explicitly_set) {
-        child.count_palette_above(true);
+        child.count_palette_above(true, true);
         if (child.palette_installed) {
             ZK_Option& option = *child.current_renderer_options.palette_option;
             option.set(ZK_Option_Value(current_renderer_options.palette()));

@@ -177,7 +177,7 @@ void ZK_Selector_Data::add_selection_item() {
     }
     added->next = *place;
     *place = added;
-    ++item_count;
+    item_count = zorvi::detail::saturating_add(item_count, 1);
 
     if (!unique_keys)
         return;
@@ -204,7 +204,7 @@ bool ZK_Selector_Data::show_next_selection_item(ZK_Selector_Item* out) {
 
 void ZK_Selector_Data::begin_counted_call() noexcept {
     if (nesting == 0) {
-        ++primitive_index;
+        primitive_index = zorvi::detail::saturating_add(primitive_index, 1);
         hit = false;
         marked = false;
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -57,6 +58,26 @@ TEST(ColorCube, DithersBetweenCornersDensestFirst) {
         EXPECT_EQ(std::vector<int>(indices, indices + count), c.indices);
         EXPECT_EQ(std::vector<int>(patterns, patterns + c.patterns.size()), c.patterns);
     }
+}
+
+// Blocks that cannot be installed may still be asked: the answers are meaningless, but defined.
+TEST(ColorCube, ExtremeBlocksAnswerWithoutOverflow) {
+    int constexpr most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    ZK_Color_Cube const cube({most, least, most}, std::numeric_limits<float>::quiet_NaN(), most);
+    EXPECT_EQ(cube.r_max, most - 1);
+    EXPECT_EQ(cube.g_max, least);
+    cube.color(least);
+    cube.closest_match({255, 255, 255});
+    int indices[4];
+    ZK_Face_Pattern patterns[3];
+    int const count = cube.dithered_match({200, 100, 50}, indices, patterns);
+    EXPECT_TRUE(count >= 1 && count <= 4);
+
+    ZK_Gray_Ramp const ramp(least, 0.5F, most);
+    EXPECT_EQ(ramp.max, least);
+    EXPECT_EQ(ramp.color(least), ZK_RGB32(0, 0, 0, 255));
+    // The scaled luminance saturates at the largest int.
+    EXPECT_EQ(ZK_Gray_Ramp(most, 1.0F, least).closest_match({255, 255, 255}), least + 32768);
 }
 
 TEST(GrayRamp, NearestEntryRoundsTheLuminance) {
@@ -250,18 +271,23 @@ TEST(Palette, AChildThatChangesAnEntryIsRealised) {
     support::Call_Log log;
     ZK_Renderer const device_handle = new support::Recording_Device(log);
     auto& device = static_cast<support::Recording_Device&>(device_handle.shared());
-    ZK_Renderer const a = new support::Recording_Renderer(&device, log, "A");
+    ZK_Renderer a = new support::Recording_Renderer(&device, log, "A");
     a.shared().requested_renderer_options.set_palette(ramp_palette(2, 10));
     a.shared().establish_all();
     a.shared().requested_renderer_options.set_palette(ramp_palette(3, 10));
     int const realized = device.palettes_realized;
     a.shared().establish();
     ZK_Palette const& shown = device.default_renderer_options.palette();
-    EXPECT_GT(device.palettes_realized, realized);
+    EXPECT_EQ(device.palettes_realized, realized + 1);
     EXPECT_EQ(shown->entries[11].color, ZK_RGB32(127, 127, 127, 255));
     EXPECT_EQ(shown->entries[11].use_count, 1);
     EXPECT_EQ(shown->entries[12].use_count, 1);
     EXPECT_EQ(a->current_renderer_options.palette().closest_match({128, 128, 128}, true), 11);
+
+    // Destroying the child takes its colours back and shows that at once.
+    a.release();
+    EXPECT_EQ(device.palettes_realized, realized + 2);
+    EXPECT_FALSE(device.default_renderer_options.palette()->entries[11].in_use());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/counting_hooks.h"
 #include "support/recording_device.h"
 
+#include <zorvi/core/string.h>
 #include <zorvi/render/standard_routines.h>
 
 #include <gtest/gtest.h>
@@ -173,6 +174,32 @@ TEST(Renderer, ALayeredWindowIsClampedIntoItsParents) {
     chain.b.establish_all();
     EXPECT_EQ(chain.b.current_renderer_options.window_origin(), (ZK_Int_XY{0, 0}));
     EXPECT_EQ(chain.b.current_renderer_options.window_size(), (ZK_Int_XY{50, 80}));
+}
+
+TEST(Renderer, EstablishingPassesGlobalOptionsDownAndKeepsRequestsFirst) {
+    Chain chain;
+    chain.device.requested_renderer_options.set_line_thickness(2);
+    chain.device.requested_device_options.set_window_id(&chain);
+    ZK_Aggregate_Option const nested;
+    nested.shared().add(ZK_Option(ZK_String(L"Inner"), ZK_Option_Enum::Global, 5));
+    chain.device.requested_options.add(ZK_Option(ZK_String(L"Outer"), ZK_Option_Enum::Global, nested))->explicitly_set =
+        true;
+    chain.b.establish_all();
+    EXPECT_EQ(chain.b.current_renderer_options.line_thickness(), 2.0F);
+    EXPECT_EQ(chain.device.current_device_options.window_id(), &chain);
+    EXPECT_EQ(chain.a.current_options.find(L"Window ID"), nullptr);
+    ASSERT_NE(chain.b.current_options.find(L"Outer/Inner"), nullptr);
+
+    chain.a.requested_renderer_options.set_line_thickness(3);
+    chain.b.establish_all();
+    EXPECT_EQ(chain.b.current_renderer_options.line_thickness(), 3.0F);
+    chain.b.requested_renderer_options.set_line_thickness(4);
+    int const options = chain.b.current_options.options.count();
+    for (int round = 0; round < 3; ++round)
+        chain.b.establish_all();
+    EXPECT_EQ(chain.b.current_renderer_options.line_thickness(), 4.0F);
+    EXPECT_EQ(chain.a.current_renderer_options.line_thickness(), 3.0F);
+    EXPECT_EQ(chain.b.current_options.options.count(), options);
 }
 
 TEST(Renderer, RasterBufferOnlyGrowsAndSurvivesAFailingHook) {

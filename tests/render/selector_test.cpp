@@ -15,7 +15,8 @@
 namespace {
 
 // A selection device whose hit test is a dot routine: a dot hits when its colour's red byte is not 0, with a
-// proximity of green / 100, marked when blue is not 0, and throws when alpha is 0.
+// proximity of green / 100, marked when blue is not 0; it throws when alpha is 0, and with alpha 1 draws a further
+// dot through a counting record.
 class Test_Selector : public ZK_Selector_Data {
 public:
     Test_Selector() { set_action<ZK_Action_Id::draw_dc_dot>(&hit_test); }
@@ -27,6 +28,10 @@ public:
         auto& selector = const_cast<Test_Selector&>(static_cast<Test_Selector const&>(*renderer));
         if (color->alpha == 0)
             throw std::runtime_error("hit test failed");
+        if (color->alpha == 1) {
+            ZK_DCI_Point const pixel{0, 0, 0};
+            renderer->call<ZK_Action_Id::draw_dci_dot>(nullptr, &pixel, color);
+        }
         selector.hit = color->red != 0;
         selector.proximity = static_cast<float>(color->green) / 100;
         selector.marked = color->blue != 0;
@@ -92,6 +97,14 @@ TEST_F(Selection, UniqueKeysKeepTheNearestItemOfAPath) {
     hit(10);
     EXPECT_EQ(selector.item_count, 2);
     EXPECT_EQ(proximities(), (std::vector<float>{0.1F}));
+}
+
+TEST_F(Selection, NestedCallsCountAsOnePrimitive) {
+    draw({1, 10, 0, 1});
+    draw({1, 20, 0, 1});
+    EXPECT_EQ(selector.primitive_index, 2);
+    EXPECT_EQ(selector.nesting, 0);
+    EXPECT_EQ(proximities(), (std::vector<float>{0.1F, 0.2F}));
 }
 
 TEST_F(Selection, DotsOutsideTheHardClipAreCountedButNotDrawn) {

@@ -109,7 +109,7 @@ protected:
     void inherit_actions() noexcept;
 
 private:
-    void count_palette_above(bool counted);
+    void count_palette_above(bool counted, bool realize_now);
 };
 
 // The root of a renderer chain: the real output, and the defaults every option is inherited from.
