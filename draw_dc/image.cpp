@@ -147,7 +147,7 @@ std::int64_t requantise_scale(int device_resolution, int resolution) {
 }
 
 std::uint8_t requantised(std::int64_t scale, unsigned threshold, unsigned level) {
-    return static_cast<std::uint8_t>(std::min<std::int64_t>((threshold + scale * level) >> 16, channel_max));
+    return static_cast<std::uint8_t>(std::clamp<std::int64_t>((threshold + scale * level) >> 16, 0, channel_max));
 }
 
 unsigned dither_threshold(int x, int y) {
@@ -174,7 +174,7 @@ void ZR_Adapt_DCI_RGB32_Image(ZK_Renderer_Data const* renderer, ZK_Rendition con
                                             resolution, packing);
         return;
     }
-    if (requantise && resolution < 2)
+    if (requantise && (resolution < 2 || device_resolution < 2))
         return;
     std::int64_t const out_step = std::int64_t{size.width} * rgb32_bytes;
     Converted_Block<four_byte_stack> block(out_step * size.height);
