@@ -154,6 +154,35 @@ TYPED_TEST(Preclip_Test, WorkedCases) {
     EXPECT_EQ(count, -7);
 }
 
+TEST(Preclip, ParametersAtCutsArePerspectiveCorrectWhileNormalsUseTheScreenParameter) {
+    support::Pixel_Fixture fixture(8, 8);
+    ZK_Int_Rectangle const rectangle{0, 99, 0, 49};
+    ZK_Point const points[3] = {{0, 10, 0}, {200, 10, 0}, {0, 30, 0}};
+    ZK_Parameter const parameters[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    float const w[3] = {1, 3, 1};
+    ZK_Vector const normals[3] = {{1, 0, 0}, {0, 1, 0}, {0, 1, 0}};
+    float const t = 99.0F / 200.0F; // the cut at the right side, along p0 to p1
+    for (bool const perspective : {false, true}) {
+        fixture.rendition.modify_misc().perspective_flags = perspective ? ZK_Perspective_Flags::parameters : 0;
+        int count = 0;
+        ZK_DCI_Point strip[8];
+        ZK_Parameter strip_parameters[8];
+        float strip_w[8];
+        ZK_Vector strip_normals[8];
+        ASSERT_TRUE(ZR_Preclip_2D_Triangle(fixture.device, &fixture.rendition, rectangle, points, count, strip, nullptr,
+                                           nullptr, parameters, 1, strip_parameters, w, strip_w, normals,
+                                           strip_normals));
+        ASSERT_EQ(count, 4);
+        EXPECT_EQ(strip[0], (ZK_DCI_Point{99, 10, 0}));
+        float const expected = perspective ? t / ((1 - 3) * t + 3) : t;
+        EXPECT_NEAR(strip_parameters[0].u, expected, 1e-5);
+        EXPECT_NEAR(strip_w[0], 1 + 2 * expected, 1e-5);
+        ZK_Vector const normal = ZK_Vector{1 - t, t, 0}.normalized();
+        EXPECT_NEAR(strip_normals[0].x, normal.x, 1e-5);
+        EXPECT_NEAR(strip_normals[0].y, normal.y, 1e-5);
+    }
+}
+
 // The float clip draws through the action of the triangle's kind, unrounded, up to one beyond the hard clip.
 struct Capture {
     static inline int action = -1;
