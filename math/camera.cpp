@@ -52,10 +52,15 @@ void ZK_Camera_Record_Of<Real>::set_position(Point const& eye, Point const& look
     forward_vector = forward;
     view_vector = -forward;
     set_up_vector(up);
-    if (projection == ZK_Camera_Projection::perspective) {
-        Real const distance = (look_at - eye).length();
-        field = {field.width / old_distance * distance, field.height / old_distance * distance};
-    }
+    refit_field(old_distance);
+}
+
+// A perspective field keeps its angle of view as the distance to the target changes.
+template <class Real> void ZK_Camera_Record_Of<Real>::refit_field(Real old_distance) {
+    if (projection != ZK_Camera_Projection::perspective)
+        return;
+    Real const distance = (target - position).length();
+    field = {field.width / old_distance * distance, field.height / old_distance * distance};
 }
 
 template <class Real> void ZK_Camera_Record_Of<Real>::set_position(Point const& eye, Point const& look_at) {
@@ -100,10 +105,7 @@ template <class Real> void ZK_Camera_Record_Of<Real>::move_eye_or_target(Point c
     view_vector = -forward;
     up_vector = up;
     right_vector = right;
-    if (projection == ZK_Camera_Projection::perspective) {
-        Real const distance = (look_at - eye).length();
-        field = {field.width / old_distance * distance, field.height / old_distance * distance};
-    }
+    refit_field(old_distance);
 }
 
 template <class Real> void ZK_Camera_Record_Of<Real>::set_up_vector(Vector const& up) {

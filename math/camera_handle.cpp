@@ -1,3 +1,5 @@
+#include "math/precision_visit.h"
+
 #include <zorvi/math/camera.h>
 
 #include <cmath>
@@ -7,10 +9,10 @@ namespace {
 using Single = ZK_Camera_Single_Data;
 using Double = ZK_Camera_Double_Data;
 
-bool is_double(ZK_Camera_Data const& record) { return record.precision == ZK_Precision::double_precision; }
+using zorvi::detail::is_double;
 
 template <class Apply> decltype(auto) visit(ZK_Camera_Data const& record, Apply apply) {
-    return is_double(record) ? apply(static_cast<Double const&>(record)) : apply(static_cast<Single const&>(record));
+    return zorvi::detail::visit<Single, Double>(record, apply);
 }
 
 template <class To, class From> ZK_Camera_Field_Of<To> precision_cast(ZK_Camera_Field_Of<From> const& field) {

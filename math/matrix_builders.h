@@ -200,7 +200,9 @@ void ZK_Matrix_Record_Of<Real>::project(Real width, Real height, Real distance, 
         if ((sx == id || sx == -id) && (sy == id || sy == -id)) {
             // The magnitude: a negative distance mirrors, and a negative factor would make orthogonalize flip rows.
             m.scale_factor = ZK_Matrix_Traits<Real>::stored_factor(std::abs(id));
-            m.classification = id != 1 ? Kind::scale | Kind::z_involved : sx != 1 || sy != 1 ? Kind::scale : 0;
+            m.classification = id != 1              ? Kind::scale | Kind::z_involved
+                               : sx != 1 || sy != 1 ? Kind::scale
+                                                    : Kind::identity;
         } else {
             m.scale_factor = 0;
             m.classification = Kind::scale | (id != 1 ? Kind::z_involved : 0);

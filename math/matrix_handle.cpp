@@ -1,3 +1,5 @@
+#include "math/precision_visit.h"
+
 #include <zorvi/math/matrix.h>
 
 #include <cmath>
@@ -7,14 +9,10 @@ namespace {
 using Single = ZK_Matrix_Single_Data;
 using Double = ZK_Matrix_Double_Data;
 
-bool is_double(ZK_Matrix_Data const& record) { return record.precision == ZK_Precision::double_precision; }
+using zorvi::detail::is_double;
 
-// Calls `apply` with the record as its own class.
-template <class Apply> decltype(auto) visit(ZK_Matrix_Data const& record, Apply apply) {
-    return is_double(record) ? apply(static_cast<Double const&>(record)) : apply(static_cast<Single const&>(record));
-}
-template <class Apply> decltype(auto) visit(ZK_Matrix_Data& record, Apply apply) {
-    return is_double(record) ? apply(static_cast<Double&>(record)) : apply(static_cast<Single&>(record));
+template <class Base, class Apply> decltype(auto) visit(Base& record, Apply apply) {
+    return zorvi::detail::visit<Single, Double>(record, apply);
 }
 
 bool is_identity(ZK_Pointer<ZK_Matrix_Data> const& handle) {

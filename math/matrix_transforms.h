@@ -37,38 +37,42 @@ void general_point(Real const (&m)[4][4], ZK_Point_Of<In> const& p, ZK_Point_Of<
 // and says whether there was one.
 template <class Real, class Apply> bool with_shortcut(std::int32_t kind, Real const (&m)[4][4], Apply apply) {
     using P = ZK_Point_Of<Real>;
+    constexpr std::int32_t S = ZK_Matrix_Kind::scale, R = ZK_Matrix_Kind::rotation, T = ZK_Matrix_Kind::translation,
+                           Z = ZK_Matrix_Kind::z_involved;
     switch (kind) {
-    case 0:
-    case 8: apply([](P const& p) { return p; }); return true;
-    case 1: apply([&m](P const& p) { return P{m[0][0] * p.x, m[1][1] * p.y, p.z}; }); return true;
-    case 2:
-    case 3:
+    case ZK_Matrix_Kind::identity:
+    case Z: apply([](P const& p) { return p; }); return true;
+    case S: apply([&m](P const& p) { return P{m[0][0] * p.x, m[1][1] * p.y, p.z}; }); return true;
+    case R:
+    case R | S:
         apply([&m](P const& p) { return P{m[0][0] * p.x + m[1][0] * p.y, m[0][1] * p.x + m[1][1] * p.y, p.z}; });
         return true;
-    case 4: apply([&m](P const& p) { return P{p.x + m[3][0], p.y + m[3][1], p.z}; }); return true;
-    case 5: apply([&m](P const& p) { return P{m[0][0] * p.x + m[3][0], m[1][1] * p.y + m[3][1], p.z}; }); return true;
-    case 6:
-    case 7:
+    case T: apply([&m](P const& p) { return P{p.x + m[3][0], p.y + m[3][1], p.z}; }); return true;
+    case T | S:
+        apply([&m](P const& p) { return P{m[0][0] * p.x + m[3][0], m[1][1] * p.y + m[3][1], p.z}; });
+        return true;
+    case T | R:
+    case T | R | S:
         apply([&m](P const& p) {
             return P{m[0][0] * p.x + m[1][0] * p.y + m[3][0], m[0][1] * p.x + m[1][1] * p.y + m[3][1], p.z};
         });
         return true;
-    case 9: apply([&m](P const& p) { return P{m[0][0] * p.x, m[1][1] * p.y, m[2][2] * p.z}; }); return true;
-    case 10:
-    case 11:
+    case Z | S: apply([&m](P const& p) { return P{m[0][0] * p.x, m[1][1] * p.y, m[2][2] * p.z}; }); return true;
+    case Z | R:
+    case Z | R | S:
         apply([&m](P const& p) {
             return P{m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z, m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z,
                      m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z};
         });
         return true;
-    case 12: apply([&m](P const& p) { return P{p.x + m[3][0], p.y + m[3][1], p.z + m[3][2]}; }); return true;
-    case 13:
+    case Z | T: apply([&m](P const& p) { return P{p.x + m[3][0], p.y + m[3][1], p.z + m[3][2]}; }); return true;
+    case Z | T | S:
         apply([&m](P const& p) {
             return P{m[0][0] * p.x + m[3][0], m[1][1] * p.y + m[3][1], m[2][2] * p.z + m[3][2]};
         });
         return true;
-    case 14:
-    case 15:
+    case Z | T | R:
+    case Z | T | R | S:
         apply([&m](P const& p) {
             return P{m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
                      m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],

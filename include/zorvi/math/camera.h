@@ -128,6 +128,7 @@ protected:
 private:
     void move_eye_or_target(Point const& eye, Point const& look_at);
     void turn_frame(Real about_up, Real about_right);
+    void refit_field(Real old_distance);
     Vector turned(Vector const& vector, Vector const& axis, Real angle) const;
 };
 
