@@ -1,3 +1,4 @@
+#include "shading/solid_texture.h"
 #include "support/counting_hooks.h"
 
 #include <zorvi/shading/illustration_material.h>
@@ -40,23 +41,7 @@ TEST(Material, UnlitColoursFollowEachMaterial) {
     EXPECT_EQ(complex_textured->shade(nullptr, &up, nullptr, &bright, nullptr, 0, nullptr), (ZK_RGBA{1, 0.5F, 0, 1}));
 }
 
-// A texture that answers one texel wherever it is asked.
-struct Solid_Texture_Data : ZK_Texture_Data {
-    explicit Solid_Texture_Data(ZK_RGBA c) : color(c) {}
-    Solid_Texture_Data* copy() const override { return new Solid_Texture_Data(*this); }
-    ZK_RGBA value(ZK_Parameter const*, int, ZK_Point const*, ZK_Vector const*, ZK_Rendition const*) const override {
-        return color;
-    }
-    ZK_Shared_Image base_image() const override { return {}; }
-    ZK_RGBA color;
-};
-
-ZK_Texture solid_texture(ZK_RGBA color, bool blend, bool modulate) {
-    auto* record = new Solid_Texture_Data(color);
-    record->blend_by_alpha = blend;
-    record->modulate = modulate;
-    return ZK_Texture(record);
-}
+using shading_test::solid_texture;
 
 TEST(Material, TexelsAreLaidOverTheColourByTheirFlags) {
     ZK_Parameter const p = {0.5F, 0.5F, 0};

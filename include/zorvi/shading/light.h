@@ -223,6 +223,7 @@ public:
 
 class ZORVI_API ZK_Light_Set : public ZK_Pointer<ZK_Light_Set_Data> {
 public:
+    using ZK_Pointer::ZK_Pointer;
     ZK_Light_Set() = default;
     // A new set that holds `first`.
     explicit ZK_Light_Set(ZK_Filter const& first);
