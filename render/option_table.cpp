@@ -24,8 +24,7 @@ ZK_Option_Definition_Data::ZK_Option_Definition_Data(ZK_String const& option_nam
                                                      int element_count, ZK_Option_Enum::Scope option_scope)
     : name(option_name), type(element_type), count(element_count), scope(option_scope) {}
 
-ZK_Option_Definition_Data::ZK_Option_Definition_Data(ZK_Option_Definition_Data const& other)
-    : ZK_Counted(other), name(other.name), type(other.type), count(other.count), scope(other.scope) {}
+ZK_Option_Definition_Data::ZK_Option_Definition_Data(ZK_Option_Definition_Data const& other) = default;
 
 ZK_Counted* ZK_Option_Definition_Data::copy() const { return new ZK_Option_Definition_Data(*this); }
 
@@ -38,9 +37,7 @@ ZK_Option::ZK_Option(ZK_Option_Definition const& definition) : definition_record
 ZK_Option::ZK_Option(ZK_Option_Definition const& definition, ZK_Option_Value const& initial)
     : definition_record(definition), value(initial) {}
 
-ZK_Option::ZK_Option(ZK_Option const& other)
-    : ZK_Object(other), definition_record(other.definition_record), value(other.value),
-      explicitly_set(other.explicitly_set) {}
+ZK_Option::ZK_Option(ZK_Option const& other) = default;
 
 // The value goes before the definition.
 ZK_Option::~ZK_Option() = default;

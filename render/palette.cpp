@@ -245,7 +245,7 @@ bool ZK_Palette::install(ZK_Palette const& other) {
             return false;
     }
     // `other` may hold this very record: read it through a handle of its own.
-    ZK_Palette const source = other;
+    ZK_Palette const source = other; // NOLINT(performance-unnecessary-copy-initialization)
     ZK_Palette_Data& palette = changeable(0);
     for (int i = 0; i < entry_count; ++i) {
         if (source->entries[i].in_use())
@@ -265,7 +265,7 @@ bool ZK_Palette::remove(ZK_Palette const& other) {
         if (there.entries[i].in_use() && (!here.entries[i].in_use() || here.entries[i].color != there.entries[i].color))
             return false;
     }
-    ZK_Palette const source = other;
+    ZK_Palette const source = other; // NOLINT(performance-unnecessary-copy-initialization): as in install
     ZK_Palette_Data& palette = changeable(0);
     for (int i = 0; i < entry_count; ++i) {
         if (source->entries[i].in_use())

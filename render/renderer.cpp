@@ -91,7 +91,9 @@ void ZK_Renderer_Data::count_palette_above(bool counted, bool realize_now) {
         return;
     auto const above = [](ZK_Renderer_Data* at) { return at->parent ? &at->parent.shared() : nullptr; };
     auto const change = [this](ZK_Renderer_Data* at, bool add) {
-        ZK_Renderer_Options& level = at->inherited_renderer_options();
+        // While this renderer is destroyed, its own level is its parent's, as the base class gives it.
+        ZK_Renderer_Options& level =
+            at->inherited_renderer_options(); // NOLINT(clang-analyzer-optin.cplusplus.VirtualCall)
         ZK_Palette changed = level.palette();
         if (!(add ? changed.install(palette) : changed.remove(palette)))
             return false;

@@ -11,12 +11,17 @@ namespace {
 
 // Maps a colour into the unit cube's colours by trilinear weights of its eight corners, listed with red as the
 // lowest bit of the corner's index; outside [0, 1] it extrapolates.
-ZK_RGB map_by_corners(ZK_RGB const (&corners)[8], ZK_RGB const& c) {
+constexpr int red_corner = 1;
+constexpr int green_corner = 2;
+constexpr int blue_corner = 4;
+constexpr int corner_count = 8;
+
+ZK_RGB map_by_corners(ZK_RGB const (&corners)[corner_count], ZK_RGB const& c) {
     ZK_RGB sum = {0, 0, 0};
-    for (int corner = 0; corner < 8; ++corner) {
-        float const wr = corner & 1 ? c.red : 1 - c.red;
-        float const wg = corner & 2 ? c.green : 1 - c.green;
-        float const wb = corner & 4 ? c.blue : 1 - c.blue;
+    for (int corner = 0; corner < corner_count; ++corner) {
+        float const wr = corner & red_corner ? c.red : 1 - c.red;
+        float const wg = corner & green_corner ? c.green : 1 - c.green;
+        float const wb = corner & blue_corner ? c.blue : 1 - c.blue;
         float const weight = wr * wg * wb;
         sum = {sum.red + corners[corner].red * weight, sum.green + corners[corner].green * weight,
                sum.blue + corners[corner].blue * weight};
@@ -24,12 +29,12 @@ ZK_RGB map_by_corners(ZK_RGB const (&corners)[8], ZK_RGB const& c) {
     return sum;
 }
 
-constexpr ZK_RGB warm_corners[8] = {
+constexpr ZK_RGB warm_corners[corner_count] = {
     {0.55F, 0.55F, 0.55F}, {0.45F, 0.45F, 0.25F}, {0.45F, 0.45F, 0.2F}, {0.5F, 0.5F, 0.2F},
     {0.35F, 0.4F, 0.1F},   {0.35F, 0.3F, 0.1F},   {0.5F, 0.5F, 0},      {0.6F, 0.6F, 0.2F},
 };
 
-constexpr ZK_RGB cool_corners[8] = {
+constexpr ZK_RGB cool_corners[corner_count] = {
     {0.2F, 0.2F, 0.3F},  {0, 0, 0.7F},        {0.1F, 0.1F, 0.7F},  {0.1F, 0.1F, 0.75F},
     {0.1F, 0.5F, 0.15F}, {0.1F, 0.15F, 0.7F}, {0.1F, 0.1F, 0.75F}, {0, 0, 0.6F},
 };

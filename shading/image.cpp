@@ -22,7 +22,7 @@ int bits_per_pixel(ZK_Image_Format format) {
 }
 
 // The row length in bytes, rounded up to a multiple of the alignment; -1 when it does not fit an int32.
-std::int64_t row_bytes(std::int64_t width, int bits, std::int64_t alignment) {
+std::int64_t padded_row_length(std::int64_t width, int bits, std::int64_t alignment) {
     std::int64_t const bytes = (width * bits + 7) / 8;
     std::int64_t const padded = (bytes + alignment - 1) / alignment * alignment;
     return padded > std::numeric_limits<std::int32_t>::max() ? -1 : padded;
@@ -33,17 +33,17 @@ std::int64_t row_bytes(std::int64_t width, int bits, std::int64_t alignment) {
 ZK_Image_Data::ZK_Image_Data(int image_width, int image_height, ZK_Image_Format image_format, int row_alignment,
                              void const* source, bool borrow, bool one_bit)
     : format(image_format), bytes_per_pixel(static_cast<float>(one_bit ? 1 : bits_per_pixel(image_format)) / 8) {
-    borrowed = borrow && source;
     plain_buffer = image_format == ZK_Image_Format::bytes && !one_bit;
     std::int64_t const alignment = row_alignment < 1 ? default_row_alignment : row_alignment;
-    std::int64_t const row = row_bytes(image_width, one_bit ? 1 : bits_per_pixel(image_format), alignment);
+    std::int64_t const row = padded_row_length(image_width, one_bit ? 1 : bits_per_pixel(image_format), alignment);
     if (image_width < 0 || image_height < 0 || row < 0)
         return;
     std::size_t const size = plain_buffer ? static_cast<std::size_t>(alignment)
                                           : zorvi::detail::array_bytes(static_cast<std::size_t>(image_height),
                                                                        static_cast<std::size_t>(row));
 
-    if (borrowed) {
+    if (borrow && source) {
+        borrowed = true;
         pixels = static_cast<std::uint8_t*>(const_cast<void*>(source));
     } else if (size > 0) {
         try {

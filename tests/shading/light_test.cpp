@@ -167,7 +167,7 @@ TEST(Light, HandleConstructorsAndSetsLeakNothingWhenAllocationsFail) {
     support::with_each_allocation_failing([] {
         ZK_Light_Set set{ZK_Ambient_Light()};
         set.modify().add(ZK_Spot_Light(ZK_Point{0, 0, 0}, ZK_Vector{0, 0, 1}, 0.1F, 0.2F, 1, 1));
-        set.modify().add(ZK_Photometric_Web_Light(ZK_Point{0, 0, 0}, L"lamp.ies", 1, 2, 3, 4));
+        set.modify().add(ZK_Photometric_Web_Light(ZK_Point{0, 0, 0}, L"lamp.web", 1, 2, 3, 4));
         ZK_Filter const copy(static_cast<ZK_Filter_Data const*>(set->lights.begin()->get()->copy()));
     });
 }
@@ -216,11 +216,11 @@ TEST(PhotometricLight, CopiesStartWithoutTheirReferences) {
     EXPECT_EQ(near.temperature, 1500.0F);
     EXPECT_EQ(sky->reference_count, 3); // the handle and the two references of the original
 
-    ZK_Photometric_Web_Light const web(ZK_Point{0, 0, 0}, L"lamp.ies", 1, 2, 3, 4);
+    ZK_Photometric_Web_Light const web(ZK_Point{0, 0, 0}, L"lamp.web", 1, 2, 3, 4);
     ZK_Photometric_Near_Light const web_copy(web->copy());
     auto const& web_record = static_cast<ZK_Photometric_Web_Light_Data const&>(*web_copy);
     EXPECT_NE(web_record.web_file.text(), web->web_file.text());
-    EXPECT_EQ(std::wcscmp(web_record.web_file.text(), L"lamp.ies"), 0);
+    EXPECT_EQ(std::wcscmp(web_record.web_file.text(), L"lamp.web"), 0);
     EXPECT_EQ(web_record.web_values[3], 4);
 }
 

@@ -356,6 +356,20 @@ TEST_F(Lit_Example, ComplexMaterialKeepsItsEmissionWhereNoLightReaches) {
     expect_rgba(material->shade(&rendition, &facing, nullptr, nullptr, nullptr, 0, nullptr), {0.7F, 0.7F, 0.7F, 1});
 }
 
+TEST_F(Lit_Example, TexturesThatLeaveNoAlphaLeaveTheSurfaceUnlit) {
+    light_with(ZK_Distant_Light(ZK_Vector{0, 0, -1}));
+    ZK_Parameter const p = {0, 0, 0};
+    ZK_Complex_Textured_Material material;
+    material.modify().textures[0] = shading_test::solid_texture({2, 0.5F, 0.25F, 0}, false, false);
+    material.modify().textures[2] = shading_test::solid_texture({1, 1, 1, 1}, false, false);
+    material.modify().opacity = 0.5F;
+    expect_rgba(material->shade(&rendition, &facing, nullptr, nullptr, &p, 1, nullptr), {1, 0.5F, 0.25F, 0.5F});
+
+    ZK_Basic_Textured_Material basic;
+    basic.modify().texture = shading_test::solid_texture({0.5F, 0.5F, 0.5F, 0}, false, false);
+    expect_rgba(basic->shade(&rendition, &facing, nullptr, nullptr, &p, 1, nullptr), {0.5F, 0.5F, 0.5F, 0});
+}
+
 TEST_F(Lit_Example, GoochHighlightTurnsWithHandedness) {
     ZK_Gooch_Material const gooch;
     ZK_Vector const away = {0, 0, -1};

@@ -33,9 +33,9 @@ public:
     int first;
     int r_levels, g_levels, b_levels;
     float gamma;
-    int total;
-    int r_stride, g_stride, b_stride;
-    int r_max, g_max, b_max;
+    int total = 0;
+    int r_stride = 0, g_stride = 0, b_stride = 0;
+    int r_max = 0, g_max = 0, b_max = 0;
 
     bool operator==(ZK_Color_Cube const&) const = default;
 
@@ -54,7 +54,7 @@ public:
     int first;
     int levels;
     float gamma;
-    int max;
+    int max = 0;
 
     bool operator==(ZK_Gray_Ramp const&) const = default;
 

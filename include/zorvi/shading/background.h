@@ -72,7 +72,7 @@ public:
     ZK_Skybox_Background_Data() : ZK_Background_Data(ZK_Background_Type::skybox) {}
     ZK_Skybox_Background_Data* copy() const override;
 
-    float turbidity = 0.025F;
+    float density = 0.025F;
     float haze[3] = {0.000666667F, 0.000666667F, 0.000666667F};
     float offsets[4] = {0, 0.25F, 0.5F, 0};
     float blend = 0.1F;
