@@ -80,22 +80,45 @@ private:
         for (int y = first->y, k = 0; y >= second->y; --y, ++k) {
             auto const* row = reinterpret_cast<ZK_RGB32 const*>(reinterpret_cast<unsigned char const*>(block) +
                                                                 std::int64_t{k} * row_step);
-            for (std::int64_t i = 0; i < columns; ++i)
-                device.put(first->x + i, y, row[i], first->z + (std::int64_t{second->z} - first->z) * i / columns);
+            device.put_row(first->x, y, columns, row, first->z, second->z);
         }
     }
 
-    void put(std::int64_t x, int y, ZK_RGB32 color, std::int64_t z) {
-        if (x < 0 || x >= width || y < 0 || y >= height)
+    // Column i of the row takes the depth z0 + (z1 - z0) i / columns, truncated, stepped without a division.
+    void put_row(std::int64_t x0, int y, std::int64_t columns, ZK_RGB32 const* row, std::int64_t z0, std::int64_t z1) {
+        if (y < 0 || y >= height)
             return;
-        std::size_t const at = std::size_t(height - 1 - y) * std::size_t(width) + std::size_t(x);
-        if (!depth.empty()) {
-            std::uint32_t const d = z < 0 ? 0 : z > farthest ? farthest : static_cast<std::uint32_t>(z);
-            if (d > depth[at])
-                return;
-            depth[at] = d;
+        std::int64_t const first = std::max<std::int64_t>(x0, 0);
+        std::int64_t const last = std::min<std::int64_t>(x0 + columns, width);
+        if (first >= last)
+            return;
+        std::size_t const top_row = std::size_t(height - 1 - y) * std::size_t(width);
+        if (depth.empty()) {
+            std::copy(row + (first - x0), row + (last - x0), pixels.begin() + std::ptrdiff_t(top_row + first));
+            return;
         }
-        pixels[at] = color;
+        std::int64_t const span = z1 - z0;
+        std::int64_t const magnitude = span < 0 ? -span : span;
+        std::int64_t const sign = span < 0 ? -1 : 1;
+        std::int64_t const step = magnitude / columns;
+        std::int64_t const carry = magnitude % columns;
+        std::int64_t quotient = magnitude * (first - x0) / columns;
+        std::int64_t remainder = magnitude * (first - x0) % columns;
+        for (std::int64_t x = first; x < last; ++x) {
+            std::int64_t const z = z0 + sign * quotient;
+            std::uint32_t const d = z < 0 ? 0 : z > farthest ? farthest : static_cast<std::uint32_t>(z);
+            std::size_t const at = top_row + std::size_t(x);
+            if (d <= depth[at]) {
+                depth[at] = d;
+                pixels[at] = row[x - x0];
+            }
+            quotient += step;
+            remainder += carry;
+            if (remainder >= columns) {
+                ++quotient;
+                remainder -= columns;
+            }
+        }
     }
 
     static void clear_frame(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition) {
