@@ -38,12 +38,17 @@ public:
             current_renderer_options.set_buffer_depth(depth_bits);
             depth.assign(pixels.size(), farthest);
         }
+        remember_pixel_form();
         set_action<ZK_Action_Id::draw_dci_rgb32_image>(draw_rows);
         set_action<ZK_Action_Id::clear_drawing_buffer>(clear_frame);
         set_action<ZK_Action_Id::clear_z_buffer>(clear_depth);
     }
 
-    int establish_configuration() override { return 0; }
+    // The form of this frame's pixels, read again whenever the options may have changed.
+    int establish_configuration() override {
+        remember_pixel_form();
+        return 0;
+    }
     void begin_picture(ZK_Document_Info*) override {}
     void end_picture() override {}
     void update(ZK_Int_Rectangle const&) override {}
@@ -53,15 +58,21 @@ public:
     int const height;
     std::vector<ZK_RGB32> pixels; // row 0 is the top row of the window
     std::vector<std::uint32_t> depth;
+    ZK_Packing packing_order;
+    int color_resolution = 0;
 
 private:
     static Offscreen_Device& of(ZK_Renderer_Data const* renderer) {
         return const_cast<Offscreen_Device&>(static_cast<Offscreen_Device const&>(*renderer));
     }
 
+    void remember_pixel_form() {
+        packing_order = current_renderer_options.packing_order();
+        color_resolution = current_renderer_options.color_resolution();
+    }
+
     bool native(ZK_Rendition const* rendition, int resolution, ZK_Packing const& packing) const {
-        return packing == current_renderer_options.packing_order() &&
-               resolution == current_renderer_options.color_resolution() && !(*rendition)->transform->complex_clip;
+        return packing == packing_order && resolution == color_resolution && !(*rendition)->transform->complex_clip;
     }
 
     // A block from `first` (top left) to `second` (bottom right), `row_step` bytes a row. The depth runs along each
