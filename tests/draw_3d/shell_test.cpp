@@ -225,14 +225,28 @@ TEST(Shell, MaterialsChooseTheKindOfEachFace) {
     set.set_materials(2, materials, true);
     int const material_indices[2] = {0, 1};
     set.set_material_indices(material_indices, true);
+    ZK_Material const caller_material = f.rendition->color->front_material;
     f.draw(shell);
     EXPECT_EQ(records(), (std::vector<int>{20, 20}));
+
+    EXPECT_TRUE(f.rendition->color->front_material == caller_material) << "the caller's material stays";
 
     // With no material at all, a face is drawn unlit.
     calls().clear();
     f.rendition.set_material(ZK_Material());
     f.draw(shell);
     EXPECT_EQ(records(), (std::vector<int>{10, 20}));
+}
+
+TEST(Shell, FacesTooShortForATriangleAreSkipped) {
+    Shell_Fixture f;
+    ZK_Shell shell = strip_shell(square);
+    int const lengths[3] = {2, 3, 1};
+    int const indices[6] = {0, 1, 1, 3, 2, 0};
+    shell.modify().set_indices(3, lengths, indices, true);
+    f.draw(shell);
+    ASSERT_EQ(records(), (std::vector<int>{10}));
+    EXPECT_EQ(calls()[0].points.size(), 3U);
 }
 
 TEST(Shell, AnIndexListThatReachesBeyondItsArrayLeavesTheAttributeOut) {
