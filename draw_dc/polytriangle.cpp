@@ -1,6 +1,6 @@
 #include "draw_dc/strip.h"
-#include "draw_dc/triangle_scanner.h"
 #include "raster/span_setup.h"
+#include "raster/triangle_scanner.h"
 
 #include <zorvi/raster/span_rasterizer.h>
 #include <zorvi/render/renderer_options.h>
