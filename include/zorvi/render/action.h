@@ -70,7 +70,7 @@ template <class P> using Image = void(Renderer, Rendition, P const* anchor, ZK_S
 template <class P> using Text = void(Renderer, Rendition, P const* anchor, char const* text, int count);
 template <class P> using Wide_Text = void(Renderer, Rendition, P const* anchor, wchar_t const* text, int count);
 
-// Rows of pixels between two corners, row_step elements apart, then the pixels and what their kind needs.
+// Rows of pixels between two corners, row_step bytes apart, then the pixels and what their kind needs.
 template <class P, class... Pixels>
 using Rows = void(Renderer, Rendition, P const* first, P const* second, int row_step, Pixels...);
 
