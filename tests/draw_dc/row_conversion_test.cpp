@@ -1,3 +1,4 @@
+#include "support/counting_hooks.h"
 #include "support/draw_fixture.h"
 #include "support/random.h"
 
@@ -456,6 +457,20 @@ TEST(Row_Conversion, WithoutAColourCubeMappedDevicesGetNothingFromColours) {
     ZR_Standard_Draw_DCI_RGB32_Image(d.renderer(), d.rendition(), &a, &b, 0, row.data(), 256, &standard_packing);
     ZR_Standard_Draw_DCI_Gray8_Image(d.renderer(), d.rendition(), &a, &b, 0, grey, 256);
     EXPECT_TRUE(Frame::blocks.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Row_Conversion, ABlockBeyondTheFrameIsGivenBackWhenItsAllocationFails) {
+    std::vector<ZK_RGB32> pixels(40 * 40, ZK_RGB32(10, 20, 30));
+    support::with_each_allocation_failing([&] {
+        Device d(ZK_Color_System::cmyk32, 256);
+        ZK_DCI_Point const a{0, 39, 0}, b{39, 0, 0};
+        ZR_Standard_Draw_DCI_RGB32_Image(d.renderer(), d.rendition(), &a, &b, 160, pixels.data(), 256,
+                                         &standard_packing);
+    });
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "support/counting_hooks.h"
 #include "support/draw_fixture.h"
 
 #include <zorvi/geometry/contour_set.h>
@@ -356,6 +357,27 @@ TEST_F(Pen, TheFloatFillsRoundAndShrink) {
     Strokes::lines.clear();
     ZR_Fill_2D_Polygon(renderer(), rendition(), 4, square, 1, 1, true, true);
     EXPECT_EQ(Strokes::lines.back()[1].x, 40);
+}
+
+} // namespace
+
+namespace {
+
+// Runs, the contour set and buffers beyond the frame are all given back when an allocation fails.
+TEST(Pen_Allocation, AFailedAllocationLeavesNothingBehind) {
+    std::vector<ZK_DCI_Point> circle;
+    for (int i = 0; i < 100; ++i) {
+        double const angle = i * 0.06283185307179587;
+        circle.push_back({static_cast<int>(200 * std::cos(angle)), static_cast<int>(150 * std::sin(angle)), 0});
+    }
+    support::with_each_allocation_failing([&] {
+        support::Pixel_Fixture fixture(16, 16);
+        fixture.device->set_action<ZK_Action_Id::draw_2di_polyline>(
+            [](ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*) {});
+        ZR_Fill_2DI_Polygon(fixture.device, &fixture.rendition, 100, circle.data(), 1, 1, true, false);
+        fixture.rendition.set_face_pattern(ZK_Face_Pattern_Code::first_line);
+        ZR_Fill_2DI_Polygon(fixture.device, &fixture.rendition, 100, circle.data(), 1, 3, true, false);
+    });
 }
 
 } // namespace
