@@ -79,41 +79,53 @@ void solid_hatch(ZK_Renderer_Data const* renderer, ZK_Rendition const* plain, in
         ZR_Pen_Hatch_Vertical(renderer, plain, count, points, pen, true, polygon);
 }
 
+// The strokes of an area in the rendition's face pattern and, for the solid pattern, the outline that `outline`
+// draws. A polygon of four points is filled as a quadrilateral; a strip never is.
+template <class Outline>
+void fill(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count, ZK_DCI_Point const* p,
+          int pen_width, int spacing, bool horizontal, bool polygon, Outline outline) {
+    ZK_Face_Pattern const pattern = (*rendition)->face->pattern;
+    if (!strokes_pattern(pattern))
+        return;
+    int const pen = std::max(pen_width, 1);
+    ZK_Rendition const plain = thin_lines(*rendition);
+    if (pattern != Code::solid) {
+        stroke_pattern(renderer, &plain, pattern, count, p, pen, std::max(spacing, 1), polygon);
+        return;
+    }
+    if (count == triangle)
+        ZR_Pen_Fill_Triangle(renderer, &plain, p[0], p[1], p[2], pen);
+    else if (polygon && count == quadrilateral)
+        ZR_Pen_Fill_Quadrilateral(renderer, &plain, p[0], p[1], p[2], p[3], pen);
+    else
+        solid_hatch(renderer, &plain, count, p, pen, horizontal, polygon);
+    outline(plain);
+}
+
 } // namespace
 
 void ZR_Fill_2DI_Polygon(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count,
                          ZK_DCI_Point const* points, int pen_width, int spacing, bool horizontal, bool shrink) {
-    ZK_Face_Pattern const pattern = (*rendition)->face->pattern;
-    if (count < 1 || !points || !strokes_pattern(pattern))
+    if (count < 1 || !points)
         return;
-    int const pen = std::max(pen_width, 1);
-    spacing = std::max(spacing, 1);
-    ZK_Rendition const plain = thin_lines(*rendition);
+    int const half_pen = std::max(pen_width, 1) / 2;
     // The points to fill, closed by the first point again for the outline.
     ZK_Scratch_Array<ZK_DCI_Point, 65> closed(std::int64_t{count} + 1);
-    if (shrink && pen / 2 >= 1) {
+    if (shrink && half_pen >= 1) {
         ZK_Scratch_Array<ZK_Point> moved(count);
         for (int i = 0; i < count; ++i)
             moved[i] = {static_cast<float>(points[i].x), static_cast<float>(points[i].y),
                         static_cast<float>(points[i].z)};
-        ZR_Shrink_DC_Polygon(count, moved.data(), pen / 2);
+        ZR_Shrink_DC_Polygon(count, moved.data(), half_pen);
         ZR_Round_Points_To_DCI(moved.data(), count, closed.data());
     } else {
         std::copy_n(points, count, closed.data());
     }
     closed[count] = closed[0];
-    ZK_DCI_Point const* p = closed.data();
-    if (pattern != Code::solid) {
-        stroke_pattern(renderer, &plain, pattern, count, p, pen, spacing, true);
-        return;
-    }
-    if (count == triangle)
-        ZR_Pen_Fill_Triangle(renderer, &plain, p[0], p[1], p[2], pen);
-    else if (count == quadrilateral)
-        ZR_Pen_Fill_Quadrilateral(renderer, &plain, p[0], p[1], p[2], p[3], pen);
-    else
-        solid_hatch(renderer, &plain, count, p, pen, horizontal, true);
-    renderer->call<ZK_Action_Id::draw_2di_polyline>(&plain, count + 1, p);
+    fill(renderer, rendition, count, closed.data(), pen_width, spacing, horizontal, true,
+         [&](ZK_Rendition const& plain) {
+             renderer->call<ZK_Action_Id::draw_2di_polyline>(&plain, count + 1, closed.data());
+         });
 }
 
 void ZR_Fill_2D_Polygon(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count,
@@ -136,28 +148,18 @@ void ZR_Fill_2D_Polygon(ZK_Renderer_Data const* renderer, ZK_Rendition const* re
 // The outline of a strip runs along its boundary: the even points forward, then the odd points back.
 void ZR_Fill_2DI_Polytriangle(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count,
                               ZK_DCI_Point const* points, int pen_width, int spacing, bool horizontal) {
-    ZK_Face_Pattern const pattern = (*rendition)->face->pattern;
-    if (count < 1 || !points || !strokes_pattern(pattern))
+    if (count < 1 || !points)
         return;
-    int const pen = std::max(pen_width, 1);
-    spacing = std::max(spacing, 1);
-    ZK_Rendition const plain = thin_lines(*rendition);
-    if (pattern != Code::solid) {
-        stroke_pattern(renderer, &plain, pattern, count, points, pen, spacing, false);
-        return;
-    }
-    if (count == triangle)
-        ZR_Pen_Fill_Triangle(renderer, &plain, points[0], points[1], points[2], pen);
-    else
-        solid_hatch(renderer, &plain, count, points, pen, horizontal, false);
-    ZK_Scratch_Array<ZK_DCI_Point, 65> outline(std::int64_t{count} + 1);
-    int used = 0;
-    for (int i = 0; i < count; i += 2)
-        outline[used++] = points[i];
-    for (int i = (count - 1) % 2 == 1 ? count - 1 : count - 2; i >= 1; i -= 2)
-        outline[used++] = points[i];
-    outline[used++] = points[0];
-    renderer->call<ZK_Action_Id::draw_2di_polyline>(&plain, used, outline.data());
+    fill(renderer, rendition, count, points, pen_width, spacing, horizontal, false, [&](ZK_Rendition const& plain) {
+        ZK_Scratch_Array<ZK_DCI_Point, 65> outline(std::int64_t{count} + 1);
+        int used = 0;
+        for (int i = 0; i < count; i += 2)
+            outline[used++] = points[i];
+        for (int i = (count - 1) % 2 == 1 ? count - 1 : count - 2; i >= 1; i -= 2)
+            outline[used++] = points[i];
+        outline[used++] = points[0];
+        renderer->call<ZK_Action_Id::draw_2di_polyline>(&plain, used, outline.data());
+    });
 }
 
 void ZR_Fill_2D_Polytriangle(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count,
