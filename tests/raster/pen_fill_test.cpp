@@ -357,6 +357,13 @@ TEST_F(Pen, TheFloatFillsRoundAndShrink) {
     Strokes::lines.clear();
     ZR_Fill_2D_Polygon(renderer(), rendition(), 4, square, 1, 1, true, true);
     EXPECT_EQ(Strokes::lines.back()[1].x, 40);
+
+    // A float strip is rounded, halves going up.
+    Strokes::lines.clear();
+    ZK_Point const strip[4] = {{0.4F, 0.6F, 0}, {-2.5F, 20, 0}, {30.5F, 0, 0}, {30, 20.49F, 0}};
+    ZR_Fill_2D_Polytriangle(renderer(), rendition(), 4, strip, 2, 1, true);
+    Polyline const boundary = {{0, 1, 0}, {31, 0, 0}, {30, 20, 0}, {-2, 20, 0}, {0, 1, 0}};
+    EXPECT_EQ(Strokes::lines.back(), boundary);
 }
 
 } // namespace
