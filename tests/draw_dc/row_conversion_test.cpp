@@ -179,7 +179,7 @@ Source make_source(ZK_Color_System kind, int resolution, ZK_Packing packing, ZK_
     return s;
 }
 
-// Draws the block, or the part of it from column i0 and row k0 on, of size w x h, at device (x0 - i0, y0 + k0).
+// Draws the block anchored at device (x, y), or its part of w x h pixels from column i0 and row k0.
 void draw(Device const& d, Source const& s, int x, int y, int i0 = 0, int k0 = 0, int w = Source::width,
           int h = Source::height) {
     ZK_DCI_Point const a{x + i0, y - k0, 0}, b{x + i0 + w - 1, y - k0 - h + 1, 0};
