@@ -340,14 +340,15 @@ void hatch_straight(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendit
 
 void hatch_diagonal(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count,
                     ZK_DCI_Point const* points, int spacing, bool polygon, Family const& family) {
-    spacing = positive(spacing);
+    spacing = std::min(positive(spacing), INT32_MAX / 2); // the key spacing is twice it
+
     if (count < 3)
         return;
     Hatch_Input input(count, points, false);
     Line_Layout const layout = layout_of(input, family, spacing, 0);
     if (layout.count == 0)
         return;
-    int const key_spacing = static_cast<int>(std::min<std::int64_t>(std::int64_t{2} * spacing, INT32_MAX));
+    int const key_spacing = 2 * spacing;
     ZK_Pen_Run_Table table(layout.first, key_spacing, layout.count);
     input.scan(family, table, polygon);
     bool const plus = family.scan == ZR_Scan_Pen_Triangle_X_Plus_Y;
