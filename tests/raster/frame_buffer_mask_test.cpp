@@ -119,6 +119,17 @@ TEST(Frame_Buffer_Mask, ANewOriginIsTakenAndANewSizeForgetsTheClip) {
     m.rasterize_mask(0); // no clip: nothing to draw
 }
 
+TEST(Frame_Buffer_Mask, AMaskWithoutAnImageIsNeverWritten) {
+    Frame_Buffer_Mask m;
+    m.rasterize_mask(0); // never configured
+    m.establish_configuration(-4, 8, 0, 0);
+    ASSERT_TRUE(m.mask);
+    EXPECT_EQ(m.mask->pixels, nullptr);
+    m.clear_and_rasterize_mask(region({{0, 0, 0}, {8, 0, 0}, {8, 8, 0}}));
+    m.rasterize_mask(0xFF);
+    m.scan_triangle(0, {0, 0, 0}, {8, 0, 0}, {0, 8, 0});
+}
+
 TEST(Frame_Buffer_Mask, AdvancingBitsBackwardAndForward) {
     std::uint8_t bytes[4] = {};
     Frame_Buffer_Mask::Bit_Pointer p{bytes + 2, 3};

@@ -169,6 +169,10 @@ TEST_F(Pen, AStripIsScannedTriangleByTriangle) {
     Strokes::lines.clear();
     ZR_Pen_Hatch_Horizontal(renderer(), rendition(), 2, strip, 2, false, false);
     EXPECT_TRUE(Strokes::lines.empty());
+
+    // A spacing of 0 counts as 1: a line at every row but the top one.
+    ZR_Pen_Hatch_Horizontal(renderer(), rendition(), 4, strip, 0, false, false);
+    EXPECT_EQ(Strokes::lines.size(), 10U);
 }
 
 // ----- strokes over a triangle or quadrilateral
@@ -185,6 +189,15 @@ TEST_F(Pen, ATriangleIsOneZigZagParallelToItsLongestEdge) {
     ZR_Pen_Fill_Triangle(renderer(), rendition(), {0, 0, 0}, {5, 5, 0}, {9, 9, 0}, 3);
     ZR_Pen_Fill_Triangle(renderer(), rendition(), {0, 0, 0}, {3961, 3959, 0}, {1980, 1979, 0}, 1);
     EXPECT_TRUE(Strokes::lines.empty());
+
+    // Cross products of large coordinates do not overflow; a pen width of 0 counts as 1.
+    ZR_Pen_Fill_Triangle(renderer(), rendition(), {0, 0, 0}, {100000, 0, 0}, {0, 100000, 0}, 30000);
+    ASSERT_EQ(Strokes::lines.size(), 1U);
+    EXPECT_EQ(Strokes::lines[0].size(), 4U);
+    Strokes::lines.clear();
+    ZR_Pen_Fill_Triangle(renderer(), rendition(), {0, 0, 0}, {10, 0, 0}, {0, 10, 0}, 0);
+    ASSERT_EQ(Strokes::lines.size(), 1U);
+    EXPECT_EQ(Strokes::lines[0].size(), 14U); // height 7.07 at pen 1: seven strokes
 }
 
 // Points sampled along every stroke of the polylines.
