@@ -53,22 +53,20 @@ int stroke_intervals(float height, int pen) {
     return n >= 2 && n < most ? static_cast<int>(n) : 0;
 }
 
-// The strokes, in float, become one polyline of rounded points.
+// The strokes become one polyline of rounded points, in one block at most.
 class Stroke_Line {
 public:
-    explicit Stroke_Line(int strokes) : points(std::int64_t{2} * strokes), rounded(std::int64_t{2} * strokes) {}
+    explicit Stroke_Line(int strokes) : points(std::int64_t{2} * strokes) {}
     void add(Vec first, Vec second) {
-        points[used++] = ZK_Point{first.x, first.y, first.z};
-        points[used++] = ZK_Point{second.x, second.y, second.z};
+        points[used++] = zorvi::detail::round_to_pixel(ZK_Point{first.x, first.y, first.z});
+        points[used++] = zorvi::detail::round_to_pixel(ZK_Point{second.x, second.y, second.z});
     }
     void draw(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition) {
-        ZR_Round_Points_To_DCI(points.data(), used, rounded.data());
-        renderer->call<ZK_Action_Id::draw_2di_polyline>(rendition, used, rounded.data());
+        renderer->call<ZK_Action_Id::draw_2di_polyline>(rendition, used, points.data());
     }
 
 private:
-    ZK_Scratch_Array<ZK_Point> points;
-    ZK_Scratch_Array<ZK_DCI_Point> rounded;
+    ZK_Local_Point_Buffer<ZK_DCI_Point> points;
     int used = 0;
 };
 
