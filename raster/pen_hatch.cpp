@@ -223,7 +223,8 @@ int clamp_coordinate(int v) { return std::clamp(v, -coordinate_limit, coordinate
 // The input as float points, exchanged for the vertical families and kept within the coordinate bound.
 class Hatch_Input {
 public:
-    Hatch_Input(int count, ZK_DCI_Point const* points, bool swap_xy) : size(count), copy(count) {
+    Hatch_Input(int count, ZK_DCI_Point const* points, bool swap_xy)
+        : size(count), source(points), swapped(swap_xy), copy(count) {
         for (int i = 0; i < count; ++i) {
             int const x = clamp_coordinate(points[i].x);
             int const y = clamp_coordinate(points[i].y);
@@ -232,13 +233,14 @@ public:
         }
     }
 
-    // The smallest and largest key over the points.
+    // The smallest and largest key over the integer points.
     void key_range(Family const& family, std::int64_t& low, std::int64_t& high) const {
         low = INT64_MAX;
         high = INT64_MIN;
         for (int i = 0; i < size; ++i) {
-            std::int64_t const k =
-                family.key(static_cast<std::int64_t>(copy[i].x), static_cast<std::int64_t>(copy[i].y));
+            int const x = clamp_coordinate(source[i].x);
+            int const y = clamp_coordinate(source[i].y);
+            std::int64_t const k = swapped ? family.key(y, x) : family.key(x, y);
             low = std::min(low, k);
             high = std::max(high, k);
         }
@@ -258,6 +260,8 @@ public:
 
 private:
     int size;
+    ZK_DCI_Point const* source;
+    bool swapped;
     ZK_Scratch_Array<ZK_Point> copy;
 };
 
