@@ -1,5 +1,6 @@
 #pragma once
 
 #include <zorvi/draw_2d/clipped_line.h>
+#include <zorvi/draw_2d/image.h>
 #include <zorvi/raster.h>
 #include <zorvi/render/standard_routines.h>
