@@ -323,8 +323,13 @@ public:
 
     // Schedules the crossing of two neighbouring live edges, when there is one below both chain tops.
     void schedule_crossing(Edge* left, Edge* right, Real min_left, Real min_right);
+    // Dead pairs between two edges hide nothing: the crossing is sought between the live edges on either side.
     void check(Edge* left, Edge* right, Real a, Real b) {
-        if (left && right)
+        while (left && !left->is_live())
+            left = left->prev;
+        while (right && !right->is_live())
+            right = right->next;
+        if (left && right && left != right)
             schedule_crossing(left, right, a, b);
     }
 
@@ -365,7 +370,11 @@ private:
     ZK_Sequence<Owner> input_owners;
     ZK_Sequence<Owner> made_owners;
     Owner no_owner;
-    static Real Point::*member(int axis) { return axis == 0 ? &Point::x : axis == 1 ? &Point::y : &Point::z; }
+    static Real Point::*member(int axis) {
+        return axis == ZK_Contour_Processing_Info::x_axis   ? &Point::x
+               : axis == ZK_Contour_Processing_Info::y_axis ? &Point::y
+                                                            : &Point::z;
+    }
     void build_events(ZK_Contour_Set_Data const& set);
     void build_contour_events(Point const* contour, int first_index, int n, ZK_Sequence<Event*>& all);
 
