@@ -60,10 +60,11 @@ template <class Pixel> Pixel const* advance_bytes(Pixel const* pixels, std::int6
     return reinterpret_cast<Pixel const*>(reinterpret_cast<unsigned char const*>(pixels) + bytes);
 }
 
-// The depth at column x of a row from x0 (depth z0) to x0 + width - 1 (depth z1).
-int partial_depth(int x, int x0, int width, int z0, int z1) {
+// The depth at column x of a row from x0 (depth z0) to x0 + width - 1 (depth z1); `fallback` when the row has one
+// depth or one pixel.
+int partial_depth(int x, int x0, int width, int z0, int z1, int fallback) {
     if (z0 == z1 || width <= 1)
-        return x == x0 ? z0 : z1;
+        return fallback;
     float const t = static_cast<float>(std::int64_t{x} - x0) / static_cast<float>(width - 1);
     return to_int(static_cast<float>(z0) + t * (static_cast<float>(z1) - static_cast<float>(z0)));
 }
@@ -111,8 +112,8 @@ void clip_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, 
     int const width = block_size(first, second).width;
     for_pieces_in_clip(rendition, first, second, [&](ZK_Rendition const& copy, int k, int xa, int xb) {
         int const y = static_cast<int>(std::int64_t{first->y} - k);
-        ZK_DCI_Point const a{xa, y, partial_depth(xa, first->x, width, first->z, second->z)};
-        ZK_DCI_Point const b{xb, y, partial_depth(xb, first->x, width, first->z, second->z)};
+        ZK_DCI_Point const a{xa, y, partial_depth(xa, first->x, width, first->z, second->z, first->z)};
+        ZK_DCI_Point const b{xb, y, partial_depth(xb, first->x, width, first->z, second->z, second->z)};
         Pixel const* row =
             advance_bytes(pixels, std::int64_t{k} * row_step + (std::int64_t{xa} - first->x) * pixel_bytes);
         renderer->call<Action>(&copy, &a, &b, row_step, row, rest...);
@@ -147,7 +148,7 @@ std::int64_t requantise_scale(int device_resolution, int resolution) {
 }
 
 std::uint8_t requantised(std::int64_t scale, unsigned threshold, unsigned level) {
-    return static_cast<std::uint8_t>(std::min<std::int64_t>((threshold + scale * level) >> 16, channel_max));
+    return static_cast<std::uint8_t>(std::clamp<std::int64_t>((threshold + scale * level) >> 16, 0, channel_max));
 }
 
 unsigned dither_threshold(int x, int y) {
@@ -174,7 +175,7 @@ void ZR_Adapt_DCI_RGB32_Image(ZK_Renderer_Data const* renderer, ZK_Rendition con
                                             resolution, packing);
         return;
     }
-    if (requantise && resolution < 2)
+    if (requantise && (resolution < 2 || device_resolution < 2))
         return;
     std::int64_t const out_step = std::int64_t{size.width} * rgb32_bytes;
     Converted_Block<four_byte_stack> block(out_step * size.height);

@@ -179,6 +179,10 @@ private:
     Edge* make_edge(Edge const* like);
     Box box_of(Point const& a, Point const& b) const;
     void file(Edge* e) { grid.insert(e, box_of(e->start->point, e->end->point)); }
+    // Pairs whose widened boxes are apart can neither overlap nor cross. Boxes that are not numbers meet.
+    static bool meets(Box const& a, Box const& b) {
+        return !(a.u1 < b.u0 || b.u1 < a.u0 || a.v1 < b.v0 || b.v1 < a.v0);
+    }
 
     static Real end_parameter(Edge const* e) { return e->end == e->start->input_end ? Real(1) : e->end->parameter; }
     Vertex* split(Edge* e, Real t, Point const& p, bool input_parameter);
@@ -202,6 +206,8 @@ private:
             infos[operand_w]->self_crossing = ZK_Contour_Processing_Info::crossings;
     }
     bool crossing(Edge const* w, Edge const* x, Real& tw, Real& tx, Point& p) const;
+    static constexpr Real wide_margin = Real(1e-3);
+    bool may_overlap(Edge const* w, Edge const* d) const;
     static bool ring_meets_input_edge(Edge const* x, Edge const* first_piece);
     Vertex* vertex_on(Edge* first_piece, Real t, Point const& p);
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -534,7 +536,7 @@ void ZR_Triangulate_Face(ZK_Point const* points, ZK_Vector const* normal, int co
     ZK_Sequence<Run> runs;
     ZK_Sequence<Face_Vertex> loop;
     for (int at = 0; at < entries;) {
-        int const count = std::abs(face_list[at] == INT32_MIN ? 0 : face_list[at]);
+        int const count = std::abs(face_list[at] == std::numeric_limits<int>::min() ? 0 : face_list[at]);
         if (count > entries - at - 1)
             break;
         loop.clear();

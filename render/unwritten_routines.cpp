@@ -3,7 +3,6 @@
 // The drawing routines that the drawing folders have yet to supply: they draw nothing for now. Each leaves this file
 // when its real body lands.
 
-void ZR_Standard_Draw_3D_Shell(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Shell const*) {}
 void ZR_Standard_Draw_3D_Lattice(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Lattice const*) {}
 void ZR_Standard_Draw_3D_Tristrip(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Tristrip const*) {}
 void ZR_Standard_Draw_3D_Linestrip(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Linestrip const*) {}
@@ -13,31 +12,10 @@ void ZR_Standard_Draw_3D_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, 
 void ZR_Standard_Draw_3D_Polymarker(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Polymarker const*) {}
 void ZR_Standard_Draw_3D_Polygon(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Polygon const*) {}
 void ZR_Standard_Draw_3D_Text(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Text const*) {}
-void ZR_Standard_Draw_2D_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*) {}
-void ZR_Standard_Draw_2DI_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*) {}
-void ZR_Standard_Draw_2DD_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point_D const*) {}
-void ZR_Standard_Draw_2D_Colorized_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
-                                                ZK_RGB32 const*, bool) {}
-void ZR_Standard_Draw_2DI_Colorized_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
-                                                 ZK_RGB32 const*, bool) {}
-void ZR_Standard_Draw_2DD_Colorized_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point_D const*,
-                                                 ZK_RGB32 const*, bool) {}
-void ZR_Standard_Draw_2D_Gouraud_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
-                                              ZK_RGB32 const*) {}
-void ZR_Standard_Draw_2DI_Gouraud_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
-                                               ZK_RGB32 const*) {}
-void ZR_Standard_Draw_2DD_Gouraud_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point_D const*,
-                                               ZK_RGB32 const*) {}
-void ZR_Standard_Draw_2D_Phong_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
-                                            ZK_Vector const*, ZK_RGB32 const*, ZK_Point const*, float const*) {}
 void ZR_Standard_Draw_DC_Phong_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
                                             ZK_Vector const*, ZK_RGB32 const*, ZK_Point const*, float const*) {}
-void ZR_Standard_Draw_2DI_Phong_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
-                                             ZK_Vector const*, ZK_RGB32 const*, ZK_Point const*, float const*) {}
 void ZR_Standard_Draw_DCI_Phong_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
                                              ZK_Vector const*, ZK_RGB32 const*, ZK_Point const*, float const*) {}
-void ZR_Standard_Draw_2DD_Phong_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point_D const*,
-                                             ZK_Vector const*, ZK_RGB32 const*, ZK_Point_D const*, float const*) {}
 void ZR_Standard_Draw_2D_Textured_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
                                                ZK_RGB32 const*, ZK_Parameter const*, int, float const*,
                                                ZK_Vector const*) {}

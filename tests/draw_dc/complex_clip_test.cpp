@@ -116,6 +116,14 @@ TEST(Complex_Clip, ImageRowsAreSentAsTheRunsInsideTheRegion) {
     for (int x : {4, 20, 40, 59})
         EXPECT_EQ(fixture.device->color(x, 10).red, x);
     EXPECT_EQ(fixture.device->writes(30, 10), 0);
+
+    // A block of one column keeps both its depths.
+    fixture.device->clear();
+    ZK_DCI_Point const top{10, 10, 5}, bottom{10, 10, 9};
+    ZR_Standard_Draw_DCI_RGB32_Image(fixture.device, &fixture.rendition, &top, &bottom, 0, row.data(), 256, &packing);
+    ASSERT_EQ(fixture.device->rows.size(), 1U);
+    EXPECT_EQ(fixture.device->rows[0].first.z, 5);
+    EXPECT_EQ(fixture.device->rows[0].second.z, 9);
 }
 
 TEST(Complex_Clip, DotsAreTestedAgainstTheRegion) {

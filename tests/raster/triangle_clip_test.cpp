@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -153,6 +154,35 @@ TYPED_TEST(Preclip_Test, WorkedCases) {
     EXPECT_EQ(count, -7);
 }
 
+TEST(Preclip, ParametersAtCutsArePerspectiveCorrectWhileNormalsUseTheScreenParameter) {
+    support::Pixel_Fixture fixture(8, 8);
+    ZK_Int_Rectangle const rectangle{0, 99, 0, 49};
+    ZK_Point const points[3] = {{0, 10, 0}, {200, 10, 0}, {0, 30, 0}};
+    ZK_Parameter const parameters[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    float const w[3] = {1, 3, 1};
+    ZK_Vector const normals[3] = {{1, 0, 0}, {0, 1, 0}, {0, 1, 0}};
+    float const t = 99.0F / 200.0F; // the cut at the right side, along p0 to p1
+    for (bool const perspective : {false, true}) {
+        fixture.rendition.modify_misc().perspective_flags = perspective ? ZK_Perspective_Flags::parameters : 0;
+        int count = 0;
+        ZK_DCI_Point strip[8];
+        ZK_Parameter strip_parameters[8];
+        float strip_w[8];
+        ZK_Vector strip_normals[8];
+        ASSERT_TRUE(ZR_Preclip_2D_Triangle(fixture.device, &fixture.rendition, rectangle, points, count, strip, nullptr,
+                                           nullptr, parameters, 1, strip_parameters, w, strip_w, normals,
+                                           strip_normals));
+        ASSERT_EQ(count, 4);
+        EXPECT_EQ(strip[0], (ZK_DCI_Point{99, 10, 0}));
+        float const expected = perspective ? t / ((1 - 3) * t + 3) : t;
+        EXPECT_NEAR(strip_parameters[0].u, expected, 1e-5);
+        EXPECT_NEAR(strip_w[0], 1 + 2 * expected, 1e-5);
+        ZK_Vector const normal = ZK_Vector{1 - t, t, 0}.normalized();
+        EXPECT_NEAR(strip_normals[0].x, normal.x, 1e-5);
+        EXPECT_NEAR(strip_normals[0].y, normal.y, 1e-5);
+    }
+}
+
 // The float clip draws through the action of the triangle's kind, unrounded, up to one beyond the hard clip.
 struct Capture {
     static inline int action = -1;
@@ -231,6 +261,44 @@ TEST(Draw_Clipped_2D_Triangle, ChoosesTheActionOfItsKindAndCoversTheWidenedClip)
     ZR_Draw_Clipped_2D_Triangle(fixture.device, &fixture.rendition, &p0, &p1, &p2, nullptr, nullptr, nullptr, nullptr,
                                 nullptr, nullptr, 0, 1, 1, 1, nullptr, nullptr, nullptr);
     EXPECT_EQ(Capture::points, (std::vector<ZK_Point>{p1, p2, p0}));
+}
+
+TEST(Draw_Clipped_2D_Triangle, CarriesDepthAndColoursOnTheTrianglesPlanes) {
+    support::Pixel_Fixture fixture(100, 50);
+    fixture.device->set_action<ZK_Action_Id::draw_dc_gouraud_polytriangle>(Capture::gouraud);
+    support::Random random(5);
+    for (int trial = 0; trial < 500; ++trial) {
+        ZK_Point p[3];
+        ZK_RGB32 c[3];
+        for (int i = 0; i < 3; ++i) {
+            p[i] = {random.single(-60, 160), random.single(-60, 110), random.single(0, 1000)};
+            c[i] = ZK_RGB32(random.integer(0, 255), random.integer(0, 255), random.integer(0, 255));
+        }
+        double const det = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+        if (std::abs(det) < 100)
+            continue;
+        // Barycentric weights of a point, and the plane value of an attribute there.
+        auto plane = [&](ZK_Point const& q, double a0, double a1, double a2) {
+            double const l1 = ((q.x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (q.y - p[0].y)) / det;
+            double const l2 = ((p[1].x - p[0].x) * (q.y - p[0].y) - (q.x - p[0].x) * (p[1].y - p[0].y)) / det;
+            return a0 + l1 * (a1 - a0) + l2 * (a2 - a0);
+        };
+        Capture::action = -1;
+        ZR_Draw_Clipped_2D_Triangle(fixture.device, &fixture.rendition, &p[0], &p[1], &p[2], &c[0], &c[1], &c[2],
+                                    nullptr, nullptr, nullptr, 0, 1, 1, 1, nullptr, nullptr, nullptr);
+        if (Capture::action < 0)
+            continue;
+        for (std::size_t i = 0; i < Capture::points.size(); ++i) {
+            ZK_Point const& q = Capture::points[i];
+            EXPECT_GE(q.x, 0);
+            EXPECT_LE(q.x, 100);
+            EXPECT_GE(q.y, 0);
+            EXPECT_LE(q.y, 50);
+            EXPECT_NEAR(q.z, plane(q, p[0].z, p[1].z, p[2].z), 0.5) << "trial " << trial;
+            double const red = std::clamp(plane(q, c[0].red, c[1].red, c[2].red), 0.0, 255.0);
+            EXPECT_NEAR(Capture::colors[i].red, red, 1.5) << "trial " << trial << " point " << i;
+        }
+    }
 }
 
 } // namespace
