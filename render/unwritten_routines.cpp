@@ -51,19 +51,11 @@ void ZR_Standard_Draw_DCI_Polygon(ZK_Renderer_Data const*, ZK_Rendition const*, 
                                   ZK_RGB32 const*) {}
 void ZR_Standard_Draw_2D_Ellipse(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*, double,
                                  double, double, ZK_RGB32 const*) {}
-void ZR_Standard_Draw_DC_Ellipse(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*, double,
-                                 double, double, ZK_RGB32 const*) {}
 void ZR_Standard_Draw_2DI_Ellipse(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
-                                  ZK_DCI_Point const*, double, double, double, ZK_RGB32 const*) {}
-void ZR_Standard_Draw_DCI_Ellipse(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
                                   ZK_DCI_Point const*, double, double, double, ZK_RGB32 const*) {}
 void ZR_Standard_Draw_2D_Elliptical_Arc(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*,
                                         double, double, double, ZK_RGB32 const*) {}
-void ZR_Standard_Draw_DC_Elliptical_Arc(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*,
-                                        double, double, double, ZK_RGB32 const*) {}
 void ZR_Standard_Draw_2DI_Elliptical_Arc(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
-                                         ZK_DCI_Point const*, double, double, double, ZK_RGB32 const*) {}
-void ZR_Standard_Draw_DCI_Elliptical_Arc(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
                                          ZK_DCI_Point const*, double, double, double, ZK_RGB32 const*) {}
 void ZR_Standard_Draw_2D_Dot(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_RGB32 const*) {}
 void ZR_Standard_Draw_2DI_Dot(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*, ZK_RGB32 const*) {}
@@ -79,11 +71,3 @@ void ZR_Standard_Draw_2DI_Text_Wide(ZK_Renderer_Data const*, ZK_Rendition const*
 void ZR_Standard_Create_Frame_Buffer(ZK_Renderer_Data const*, int, int, ZK_Image_Format const*, ZK_Shared_Image*) {}
 void ZR_Standard_Display_Frame_Buffer(ZK_Renderer_Data const*, ZK_DCI_Point const*, ZK_DCI_Point const*,
                                       ZK_Shared_Image const*, int, int) {}
-void ZR_Tessellate_DC_Ellipse(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*, double,
-                              double, double, ZK_RGB32 const*) {}
-void ZR_Tessellate_DCI_Ellipse(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*, ZK_DCI_Point const*,
-                               double, double, double, ZK_RGB32 const*) {}
-void ZR_Tessellate_DC_Elliptical_Arc(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*,
-                                     double, double, double, ZK_RGB32 const*) {}
-void ZR_Tessellate_DCI_Elliptical_Arc(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
-                                      ZK_DCI_Point const*, double, double, double, ZK_RGB32 const*) {}
