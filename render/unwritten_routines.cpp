@@ -44,10 +44,7 @@ void ZR_Standard_Draw_2DI_Colorized_Polymarker(ZK_Renderer_Data const*, ZK_Rendi
 void ZR_Standard_Draw_DCI_Colorized_Polymarker(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
                                                ZK_RGB32 const*, bool) {}
 void ZR_Standard_Draw_2D_Polygon(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*, ZK_RGB32 const*) {}
-void ZR_Standard_Draw_DC_Polygon(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*, ZK_RGB32 const*) {}
 void ZR_Standard_Draw_2DI_Polygon(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
-                                  ZK_RGB32 const*) {}
-void ZR_Standard_Draw_DCI_Polygon(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
                                   ZK_RGB32 const*) {}
 void ZR_Standard_Draw_2D_Ellipse(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*, double,
                                  double, double, ZK_RGB32 const*) {}
