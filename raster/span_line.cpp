@@ -82,16 +82,25 @@ private:
     ZK_Span_Batch batch_;
 };
 
-// The values that travel along a line: depth in 17.15, stepped in 64 bits so that no depth is cut to 16 bits, and,
-// for the Gouraud line, the four channels in 16.16.
+// Depth in 17.15, held in 64 bits so that no depth is cut to 16 bits: the integer part of `value` is the depth.
+struct Depth_Step {
+    Wide value = 0, step = 0;
+};
+
+// From z0 to z1 in n steps, started half a unit up so that the integer part rounds.
+void ZR_Setup_Depth_Step(Depth_Step& depth, int z0, int z1, int n) {
+    depth.value = Wide{z0} * (Wide{1} << depth_shift) + depth_half;
+    depth.step = fixed_step(Wide{z1} - z0, depth_shift, n);
+}
+
+// The values that travel along a line: the depth and, for the Gouraud line, the four channels in 16.16.
 struct Line_Values {
-    Wide z = 0, z_step = 0;
+    Depth_Step z;
     ZK_Fixed_Step channels[4]{};
     bool colored = false;
 
     void start(int z0, int z1, ZK_RGB32 const* colors, int n) {
-        z = Wide{z0} * (Wide{1} << depth_shift) + depth_half;
-        z_step = fixed_step(Wide{z1} - z0, depth_shift, n);
+        ZR_Setup_Depth_Step(z, z0, z1, n);
         colored = colors != nullptr;
         if (!colored)
             return;
@@ -102,13 +111,13 @@ struct Line_Values {
     }
 
     void advance() {
-        z += z_step;
+        z.value += z.step;
         for (ZK_Fixed_Step& channel : channels)
             channel.advance();
     }
 
     void write(ZK_Span_Edge& edge) const {
-        edge.z.value = static_cast<std::int32_t>(z >> depth_shift);
+        edge.z.value = static_cast<std::int32_t>(z.value >> depth_shift);
         if (!colored)
             return;
         edge.red.value = channels[0].value;
