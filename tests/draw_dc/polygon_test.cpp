@@ -222,6 +222,16 @@ TEST_F(Hatch_Test, DashesAlternateDrawnAndSkippedLengths) {
         EXPECT_EQ(dotted.device->writes(x, 10) > 0, x % 5 == 0) << x;
 }
 
+TEST_F(Hatch_Test, LinesCarryTheDepthOfThePolygonsPlane) {
+    hatch(fixture, ZK_Parallel_Line_Set());
+    // Depth 4 x + 100, sloping across the lines.
+    draw(fixture, {{0, 0, 100}, {25, 0, 200}, {25, 25, 200}, {0, 25, 100}});
+    for (int x : {2, 10, 20}) {
+        ASSERT_GT(fixture.device->writes(x, 10), 0) << x;
+        EXPECT_NEAR(fixture.device->depth(x, 10), 4 * x + 100, 4) << x;
+    }
+}
+
 TEST_F(Hatch_Test, NothingIsDrawnWithoutSpacingOrSeenEdgeOn) {
     hatch(fixture, ZK_Parallel_Line_Set(0, 0, 0, 0, 0, 0, nullptr));
     draw(fixture, square);
