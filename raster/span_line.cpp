@@ -154,22 +154,45 @@ void draw_one_row(Span_Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors
     sink.row_done();
 }
 
+// A fraction numerator / denominator (denominator > 0) kept as its floor and the rest, stepped by a fixed amount
+// without dividing again.
+class Exact_Fraction {
+public:
+    Exact_Fraction(Wide numerator, Wide step, Wide denominator)
+        : whole_(floor_divide(numerator, denominator)), rest_(numerator - whole_ * denominator),
+          step_whole_(floor_divide(step, denominator)), step_rest_(step - step_whole_ * denominator),
+          denominator_(denominator) {}
+
+    Wide floor() const { return whole_; }
+    bool exact() const { return rest_ == 0; }
+    void advance() {
+        whole_ += step_whole_;
+        rest_ += step_rest_;
+        if (rest_ >= denominator_) {
+            rest_ -= denominator_;
+            ++whole_;
+        }
+    }
+
+private:
+    Wide whole_, rest_, step_whole_, step_rest_, denominator_;
+};
+
 // One pixel a row: the column nearest the line, halves to the right, kept as an exact fraction (numerator over
 // 2 rows) so that no rounding of a step drifts along a long line.
 void draw_steep_rows(Span_Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors, int rows, int y_sign) {
     Wide const dx = Wide{p[1].x} - p[0].x;
-    Wide const denominator = 2 * Wide{rows};
-    Wide numerator = 2 * Wide{p[0].x} * rows + rows;
+    Exact_Fraction column_at(2 * Wide{p[0].x} * rows + rows, 2 * dx, 2 * Wide{rows});
     Line_Values values;
     values.start(p[0].z, p[1].z, colors, rows);
     for (int k = 0; k <= rows; ++k) {
-        Wide const column = floor_divide(numerator, denominator);
+        Wide const column = column_at.floor();
         ZK_Span& span = sink.row(p[0].y + k * y_sign);
         set_columns(span, column, column + 1);
         values.write(span.start);
         values.write(span.end);
         sink.row_done();
-        numerator += 2 * dx;
+        column_at.advance();
         values.advance();
     }
 }
@@ -179,16 +202,15 @@ void draw_steep_rows(Span_Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* col
 // exact fraction, numerator over 2 rows, so that no rounding of a step drifts along a long line.
 void draw_shallow_rows(Span_Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors, int rows, int y_sign) {
     Wide const dx = Wide{p[1].x} - p[0].x;
-    Wide const denominator = 2 * Wide{rows};
-    Wide crossing = 2 * Wide{p[0].x} * rows + dx;
+    Exact_Fraction crossing(2 * Wide{p[0].x} * rows + dx, 2 * dx, 2 * Wide{rows});
     bool const rightwards = dx > 0;
     bool const upwards = y_sign > 0;
     // The first column of the row beyond the crossing (rightwards), or the first of the row before it (leftwards);
     // a column exactly on the crossing belongs to the next row when that row lies higher.
     auto boundary = [&] {
         bool const tie_to_next = upwards;
-        Wide const whole = floor_divide(crossing, denominator);
-        bool const exact = whole * denominator == crossing;
+        Wide const whole = crossing.floor();
+        bool const exact = crossing.exact();
         if (rightwards)
             return exact && tie_to_next ? whole : whole + 1;
         return exact && !tie_to_next ? whole : whole + 1;
@@ -214,7 +236,7 @@ void draw_shallow_rows(Span_Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* c
             values.write(far);
             near_edge = far;
             values.advance();
-            crossing += 2 * dx;
+            crossing.advance();
         }
         if (rightwards)
             set_columns(span, near_column, far_column);
