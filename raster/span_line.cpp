@@ -32,6 +32,16 @@ Wide fixed_step(Wide difference, int shift, int n) {
     return difference * (Wide{1} << shift) / n;
 }
 
+// Span lines take points inside a window, whose columns are 16-bit numbers. Points far beyond any window are outside
+// that contract; they are dropped so that the exact row arithmetic stays within 64 bits.
+constexpr int reach = 1 << 24;
+bool within_reach(ZK_DCI_Point const* p) {
+    for (int i = 0; i < 2; ++i)
+        if (p[i].x < -reach || p[i].x > reach || p[i].y < -reach || p[i].y > reach)
+            return false;
+    return true;
+}
+
 // Collects one span per row and hands them on 64 at a time, always in increasing y. Rows that come in decreasing y
 // fill the batch from its end.
 class Span_Sink {
@@ -249,6 +259,8 @@ void draw_shallow_rows(Span_Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* c
 
 void draw_linear_line(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Span_Data const& data,
                       ZK_Span_Rasterizer* rasterizer, ZK_DCI_Point const* p, ZK_RGB32 const* colors) {
+    if (!within_reach(p))
+        return;
     Wide const dy = Wide{p[1].y} - p[0].y;
     Span_Sink sink(renderer, rendition, data, rasterizer, dy >= 0);
     if (dy == 0) {
@@ -364,6 +376,8 @@ void draw_phong_rows(Span_Sink& sink, Phong_End const& low, Phong_End const& hig
 
 void draw_phong_line(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_DCI_Point const* points,
                      ZK_Vector const* normals, ZK_RGB32 const* colors, ZK_Point const* positions, float const* w) {
+    if (!within_reach(points))
+        return;
     ZK_Color_Data const& record = *rendition->net()->color;
     ZK_Span_Data data;
     data.color = resolved_color(record.front_color.rgb, renderer);
