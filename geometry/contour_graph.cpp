@@ -5,31 +5,34 @@
 
 namespace zorvi::detail {
 
-template <class Real> void Edge_Grid<Real>::set_bounds(Box box, std::size_t edge_count) {
+template <class Real> void Edge_Grid<Real>::set_bounds(Box box, std::size_t edge_count, Real typical) {
     bounds = box;
     columns = rows = 0;
-    if (!(std::isfinite(box.u0) && std::isfinite(box.u1) && std::isfinite(box.v0) && std::isfinite(box.v1)))
+    Real const width = box.u1 - box.u0, height = box.v1 - box.v0;
+    if (!(std::isfinite(width) && std::isfinite(height)) || edge_count == 0)
         return;
-    auto const side = static_cast<std::int64_t>(std::sqrt(static_cast<double>(edge_count)));
-    columns = rows = std::clamp<std::int64_t>(side, 1, 1024);
-    cell_u = (box.u1 - box.u0) / static_cast<Real>(columns);
-    cell_v = (box.v1 - box.v0) / static_cast<Real>(rows);
-    if (!(cell_u > 0 && std::isfinite(cell_u)))
-        cell_u = 1;
-    if (!(cell_v > 0 && std::isfinite(cell_v)))
-        cell_v = 1;
-    cells.assign(static_cast<std::size_t>(columns * rows), nullptr);
+    // No finer than a few cells for each edge, in area and along each side, so that the table stays in
+    // proportion to the graph.
+    auto const most = static_cast<Real>(cells_per_edge * edge_count);
+    Real const by_area = std::sqrt(width) * std::sqrt(height) / std::sqrt(most);
+    Real const by_side = width / most + height / most;
+    cell = std::max({2 * typical, by_area, by_side});
+    if (!(cell > 0 && std::isfinite(cell)))
+        cell = 1;
+    columns = static_cast<std::int64_t>(std::min(width / cell, most)) + 1;
+    rows = static_cast<std::int64_t>(std::min(height / cell, most)) + 1;
+    buckets.assign(static_cast<std::size_t>(columns * rows), nullptr);
 }
 
 template <class Real> std::int64_t Edge_Grid<Real>::column_of(Real u) const {
-    Real const c = (u - bounds.u0) / cell_u;
+    Real const c = (u - bounds.u0) / cell;
     if (!(c >= 1)) // NaN too
         return 0;
     return c >= static_cast<Real>(columns - 1) ? columns - 1 : static_cast<std::int64_t>(c);
 }
 
 template <class Real> std::int64_t Edge_Grid<Real>::row_of(Real v) const {
-    Real const r = (v - bounds.v0) / cell_v;
+    Real const r = (v - bounds.v0) / cell;
     if (!(r >= 1))
         return 0;
     return r >= static_cast<Real>(rows - 1) ? rows - 1 : static_cast<std::int64_t>(r);
@@ -50,14 +53,16 @@ template <class Real> void Edge_Grid<Real>::insert(Edge* edge, Box box) {
     }
     for (std::int64_t r = r0; r <= r1; ++r)
         for (std::int64_t c = c0; c <= c1; ++c)
-            file(&cells[static_cast<std::size_t>(r * columns + c)], edge);
+            file(bucket(c, r), edge);
 }
 
 template <class Real>
 Contour_Graph<Real>::Contour_Graph(ZK_Contour_Set_Data const& first, ZK_Contour_Set_Data const* second, bool polylines,
                                    ZK_Contour_Processing_Info& first_info, ZK_Contour_Processing_Info* second_info) {
     auto const member = [](int axis) -> Real Point::* {
-        return axis == 0 ? &Point::x : axis == 1 ? &Point::y : &Point::z;
+        return axis == ZK_Contour_Processing_Info::x_axis   ? &Point::x
+               : axis == ZK_Contour_Processing_Info::y_axis ? &Point::y
+                                                            : &Point::z;
     };
     u_member = member(first_info.axis_u);
     v_member = member(first_info.axis_v);
@@ -179,7 +184,25 @@ template <class Real> void Contour_Graph<Real>::index_edges() {
     }
     if (bounds.u0 > bounds.u1)
         bounds = {0, 0, 0, 0};
-    grid.set_bounds(bounds, edge_count);
+    // The typical edge by its median size, which a few long edges do not sway.
+    ZK_Sequence<Real> sizes;
+    for (Loop* loop = loops; loop; loop = loop->next) {
+        Edge const* edge = loop->first->outgoing;
+        do {
+            Real const size = std::abs(u(edge->end->point) - u(edge->start->point)) +
+                              std::abs(v(edge->end->point) - v(edge->start->point));
+            if (std::isfinite(size))
+                sizes.push_back(size);
+            edge = edge->end->outgoing;
+        } while (edge->start != loop->first);
+    }
+    Real typical = 0;
+    if (!sizes.empty()) {
+        auto const middle = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2);
+        std::nth_element(sizes.begin(), middle, sizes.end());
+        typical = *middle;
+    }
+    grid.set_bounds(bounds, edge_count, typical);
     for (Loop* loop = loops; loop; loop = loop->next) {
         Edge* edge = loop->first->outgoing;
         do {
@@ -406,7 +429,10 @@ template <class Real> void Contour_Graph<Real>::overlap_pass() {
         do {
             Vertex const* ws = w->start;
             candidates.clear();
-            grid.query(box_of(w->start->point, w->end->point), [&](Edge* d) {
+            Box const w_box = box_of(w->start->point, w->end->point);
+            grid.query(w_box, [&](Edge* d) {
+                if (!meets(w_box, box_of(d->start->point, d->end->point)))
+                    return;
                 Vertex const* ds = d->start;
                 bool const before = ds->loop_rank < ws->loop_rank ||
                                     (ds->loop_rank == ws->loop_rank &&
@@ -497,8 +523,11 @@ template <class Real> void Contour_Graph<Real>::crossing_pass() {
         do {
             Vertex const* ws = input_start;
             candidates.clear();
-            grid.query(box_of(ws->point, ws->input_end->point), [&](Edge* piece) {
+            Box const w_box = box_of(ws->point, ws->input_end->point);
+            grid.query(w_box, [&](Edge* piece) {
                 Vertex* xs = piece->start->input_start;
+                if (!meets(w_box, box_of(xs->point, xs->input_end->point)))
+                    return;
                 bool const before = xs->loop_rank < ws->loop_rank ||
                                     (xs->loop_rank == ws->loop_rank && xs->input_index < ws->input_index);
                 if (before && pairs_allowed(ws->operand, xs->operand)) {

@@ -80,9 +80,9 @@ template <class Real> class Contour_Graph;
 
 namespace zorvi::detail {
 
-// A uniform grid over the graph's edges in (u, v), so that the passes meet only the pairs that can touch. Each
-// edge is filed under the cells that its box, widened by the collinearity tolerance, covers; an edge too long or not
-// finite is filed in a list that every query meets.
+// A uniform grid over the graph's edges in (u, v), so that the passes meet only the pairs that can touch. Cells are
+// about twice a typical edge across, but no more numerous than a few for each edge. Each edge is filed under the
+// cells that its box covers; an edge that covers too many, or is not finite, is met by every query.
 template <class Real> class Edge_Grid {
 public:
     using Edge = Boolean_Edge<Real>;
@@ -91,7 +91,8 @@ public:
         Real u0, v0, u1, v1;
     };
 
-    void set_bounds(Box bounds, std::size_t edge_count);
+    // `typical` is the size of an edge's box, summed over both axes.
+    void set_bounds(Box bounds, std::size_t edge_count, Real typical);
     void insert(Edge* edge, Box box);
     // Calls `visit` once for each edge filed under the cells that the box meets, and for every widespread edge.
     template <class Visit> void query(Box box, Visit visit);
@@ -101,9 +102,13 @@ private:
         Node* next = nullptr;
         Edge* edge = nullptr;
     };
-    static constexpr std::int64_t most_cells_per_edge = 256;
+    static constexpr std::int64_t most_cells_per_edge = 64;
+    static constexpr std::size_t cells_per_edge = 16;
     std::int64_t column_of(Real u) const;
     std::int64_t row_of(Real v) const;
+    Node** bucket(std::int64_t column, std::int64_t row) {
+        return &buckets[static_cast<std::size_t>(row * columns + column)];
+    }
     void file(Node** head, Edge* edge) {
         Node* node = nodes.make();
         node->edge = edge;
@@ -113,8 +118,8 @@ private:
 
     Box bounds{0, 0, 0, 0};
     std::int64_t columns = 0, rows = 0;
-    Real cell_u = 1, cell_v = 1;
-    ZK_Sequence<Node*> cells;
+    Real cell = 1;
+    ZK_Sequence<Node*> buckets;
     Node* widespread = nullptr;
     Record_Pool<Node> nodes;
     std::int32_t query_stamp = 0;
@@ -137,7 +142,7 @@ template <class Real> template <class Visit> void Edge_Grid<Real>::query(Box box
     std::int64_t const r0 = row_of(box.v0), r1 = row_of(box.v1);
     for (std::int64_t r = r0; r <= r1; ++r)
         for (std::int64_t c = c0; c <= c1; ++c)
-            meet(cells[static_cast<std::size_t>(r * columns + c)]);
+            meet(*bucket(c, r));
 }
 
 template <class Real> class Contour_Graph {
@@ -174,6 +179,10 @@ private:
     Edge* make_edge(Edge const* like);
     Box box_of(Point const& a, Point const& b) const;
     void file(Edge* e) { grid.insert(e, box_of(e->start->point, e->end->point)); }
+    // Pairs whose widened boxes are apart can neither overlap nor cross. Boxes that are not numbers meet.
+    static bool meets(Box const& a, Box const& b) {
+        return !(a.u1 < b.u0 || b.u1 < a.u0 || a.v1 < b.v0 || b.v1 < a.v0);
+    }
 
     static Real end_parameter(Edge const* e) { return e->end == e->start->input_end ? Real(1) : e->end->parameter; }
     Vertex* split(Edge* e, Real t, Point const& p, bool input_parameter);

@@ -32,51 +32,18 @@ void triangle_to_polygon_adapter(ZK_Point_Of<Real> const* a, ZK_Point_Of<Real> c
 
 // The polygonizing sweep. Chains are never popped here: each keeps every vertex of its side of a monotone piece,
 // and the piece is cut into convex polygons when it closes.
-template <class Real> class Polygonizing_Sweep {
+template <class Real> class Polygonizing_Sweep : public Sweep_Frame<Polygonizing_Sweep<Real>, Real> {
+    using Frame = Sweep_Frame<Polygonizing_Sweep<Real>, Real>;
+    friend Frame;
+    using Frame::eps, Frame::left_side, Frame::right_side, Frame::s, Frame::a, Frame::b, Frame::z, Frame::y, Frame::u,
+        Frame::v, Frame::synthetic, Frame::link_before, Frame::begin_opening;
+    using typename Frame::Sweep, typename Frame::Point, typename Frame::Event, typename Frame::Edge,
+        typename Frame::Chain, typename Frame::Vertex;
+
 public:
-    using Sweep = Contour_Sweep<Real>;
-    using Point = ZK_Point_Of<Real>;
-    using Event = typename Sweep::Event;
-    using Edge = typename Sweep::Edge;
-    using Chain = typename Sweep::Chain;
-    using Vertex = typename Sweep::Vertex;
-    static constexpr Real eps = Sweep::epsilon;
-    static constexpr std::int32_t left_side = Edge::left_boundary;
-    static constexpr std::int32_t right_side = Edge::right_boundary;
-
-    Polygonizing_Sweep(Sweep& sweep, Polygon_Target<Real> to, int limit) : s(sweep), target(to), most(limit) {}
-
-    void run() {
-        while (Event* event = s.take_event()) {
-            ev = event;
-            a = {event->first, event->first_source};
-            b = {event->first_neighbour, event->first_neighbour_source};
-            z = {event->last, event->last_source};
-            y = {event->last_neighbour, event->last_neighbour_source};
-            bool const going_on = handle(event->kind);
-            s.finish_event(event);
-            if (!going_on)
-                return;
-        }
-    }
+    Polygonizing_Sweep(Sweep& sweep, Polygon_Target<Real> to, int limit) : Frame(sweep), target(to), most(limit) {}
 
 private:
-    Real u(Point const* p) const { return s.u(p); }
-    Real v(Point const* p) const { return s.v(p); }
-
-    bool handle(std::int32_t kind) {
-        switch (kind) {
-        case passing: return on_passing();
-        case crossing: return on_crossing();
-        case opening: return on_opening();
-        case rightward: return on_rightward();
-        case leftward: return on_leftward();
-        default: return on_closing();
-        }
-    }
-
-    bool synthetic(Edge const* e, Vertex& made) { return s.synthetic_point(e, ev, made); }
-
     void append_output_point(Chain const* c) {
         std::size_t const n = out_points.size();
         if (n >= 1 && out_points[n - 1] == *c->point)
@@ -349,39 +316,9 @@ private:
     }
 
     bool on_opening() {
-        Edge* d = s.make_edge(left_side);
-        Edge* e = s.make_edge(right_side);
-        d->next = e;
-        e->prev = d;
-        s.push(d, a, true);
-        s.set_lower(d, b);
-        s.set_lower(e, y);
-        if (!s.active) {
-            s.active = d;
-            s.push(e, a, true);
-            if (a.point != z.point) {
-                s.push(e, z, true);
-                s.check(d, e, eps, eps);
-            }
+        auto const [d, e, f] = begin_opening();
+        if (!f)
             return true;
-        }
-        Edge* f = s.active;
-        Edge* last = nullptr;
-        for (; f; last = f, f = f->next)
-            if (f->is_live() && s.is_left_of_edge(f, a.point, b.point, false))
-                break;
-        if (!f) {
-            last->next = d;
-            d->prev = last;
-            s.check(last, d, eps, eps);
-            s.push(e, Sweep::top(d), true);
-            if (a.point != z.point) {
-                s.push(e, z, true);
-                s.check(d, e, eps, eps);
-            }
-            return true;
-        }
-        s.check(f->prev, d, eps, eps);
         Edge* x = e;
         if (f->side == left_side) {
             link_before(d, e, f);
@@ -422,16 +359,6 @@ private:
             }
         }
         return walk_run(x);
-    }
-
-    void link_before(Edge* d, Edge* e, Edge* f) {
-        d->prev = f->prev;
-        if (d->prev)
-            d->prev->next = d;
-        else
-            s.active = d;
-        e->next = f;
-        f->prev = e;
     }
 
     bool walk_run(Edge* x) {
@@ -711,18 +638,18 @@ private:
             s.push(l, vtx);
             s.take_geometry(l, &geometry);
         }
+        // The edge now runs on along the ending edge's segment, beside new neighbours.
+        s.check(l->prev, l, eps, eps);
+        s.check(l, l->next, eps, eps);
         return true;
     }
 
-    Sweep& s;
     Polygon_Target<Real> target;
     int most;
     int pend = 0;
     int count = 0;
     ZK_Sequence<Point> out_points;
     ZK_Sequence<ZK_Contour_Point_Source> out_sources;
-    Event const* ev = nullptr;
-    Vertex a, b, z, y;
 };
 
 template <class Real>

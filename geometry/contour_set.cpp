@@ -96,13 +96,13 @@ void ZK_Contour_Set_Data::force_projection(ZK_Vector const& normal) {
     float const x = std::abs(normal.x), y = std::abs(normal.y), z = std::abs(normal.z);
     ZK_Contour_Processing_Info& state =
         points ? static_cast<ZK_Contour_Processing_Info&>(info<float>()) : info<double>();
-    state.axis_u = 0;
-    state.axis_v = 1;
+    state.axis_u = ZK_Contour_Processing_Info::x_axis;
+    state.axis_v = ZK_Contour_Processing_Info::y_axis;
     if (x > y && x > z) {
-        state.axis_u = 1;
-        state.axis_v = 2;
+        state.axis_u = ZK_Contour_Processing_Info::y_axis;
+        state.axis_v = ZK_Contour_Processing_Info::z_axis;
     } else if (y > z) {
-        state.axis_v = 2;
+        state.axis_v = ZK_Contour_Processing_Info::z_axis;
     }
 }
 

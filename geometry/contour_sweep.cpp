@@ -4,8 +4,8 @@ namespace zorvi::detail {
 
 template <class Real>
 void Contour_Sweep<Real>::compute_projection_axes(ZK_Contour_Processing_Info& state, int count, Point const* p) {
-    state.axis_u = 0;
-    state.axis_v = 1;
+    state.axis_u = ZK_Contour_Processing_Info::x_axis;
+    state.axis_v = ZK_Contour_Processing_Info::y_axis;
     if (count <= 0 || !p)
         return;
     Real nx = 0, ny = 0, nz = 0;
@@ -37,10 +37,10 @@ void Contour_Sweep<Real>::compute_projection_axes(ZK_Contour_Processing_Info& st
         }
     }
     if (nx > ny && nx > nz) {
-        state.axis_u = 1;
-        state.axis_v = 2;
+        state.axis_u = ZK_Contour_Processing_Info::y_axis;
+        state.axis_v = ZK_Contour_Processing_Info::z_axis;
     } else if (ny >= nx && ny > nz) {
-        state.axis_v = 2;
+        state.axis_v = ZK_Contour_Processing_Info::z_axis;
     }
 }
 

@@ -323,8 +323,13 @@ public:
 
     // Schedules the crossing of two neighbouring live edges, when there is one below both chain tops.
     void schedule_crossing(Edge* left, Edge* right, Real min_left, Real min_right);
+    // Dead pairs between two edges hide nothing: the crossing is sought between the live edges on either side.
     void check(Edge* left, Edge* right, Real a, Real b) {
-        if (left && right)
+        while (left && !left->is_live())
+            left = left->prev;
+        while (right && !right->is_live())
+            right = right->next;
+        if (left && right && left != right)
             schedule_crossing(left, right, a, b);
     }
 
@@ -365,7 +370,11 @@ private:
     ZK_Sequence<Owner> input_owners;
     ZK_Sequence<Owner> made_owners;
     Owner no_owner;
-    static Real Point::*member(int axis) { return axis == 0 ? &Point::x : axis == 1 ? &Point::y : &Point::z; }
+    static Real Point::*member(int axis) {
+        return axis == ZK_Contour_Processing_Info::x_axis   ? &Point::x
+               : axis == ZK_Contour_Processing_Info::y_axis ? &Point::y
+                                                            : &Point::z;
+    }
     void build_events(ZK_Contour_Set_Data const& set);
     void build_contour_events(Point const* contour, int first_index, int n, ZK_Sequence<Event*>& all);
 
@@ -378,6 +387,107 @@ private:
     long long made_points = 0;
     long long made_point_limit = 0;
     std::int32_t next_order = 0;
+};
+
+// What the handlers of both sweeps share: the event loop with the event's four vertices, and the start of an
+// opening. `Handlers` gives on_passing, on_crossing, on_opening, on_rightward, on_leftward and on_closing, each
+// false when the sweep must stop.
+template <class Handlers, class Real> class Sweep_Frame {
+public:
+    using Sweep = Contour_Sweep<Real>;
+    using Point = ZK_Point_Of<Real>;
+    using Event = typename Sweep::Event;
+    using Edge = typename Sweep::Edge;
+    using Chain = typename Sweep::Chain;
+    using Vertex = typename Sweep::Vertex;
+    static constexpr Real eps = Sweep::epsilon;
+    static constexpr std::int32_t left_side = Edge::left_boundary;
+    static constexpr std::int32_t right_side = Edge::right_boundary;
+
+    void run() {
+        while (Event* event = s.take_event()) {
+            ev = event;
+            a = {event->first, event->first_source};
+            b = {event->first_neighbour, event->first_neighbour_source};
+            z = {event->last, event->last_source};
+            y = {event->last_neighbour, event->last_neighbour_source};
+            bool const going_on = handle(event->kind);
+            s.finish_event(event);
+            if (!going_on)
+                return;
+        }
+    }
+
+protected:
+    explicit Sweep_Frame(Sweep& sweep) : s(sweep) {}
+
+    Real u(Point const* p) const { return s.u(p); }
+    Real v(Point const* p) const { return s.v(p); }
+    bool synthetic(Edge const* e, Vertex& made) { return s.synthetic_point(e, ev, made); }
+
+    // The two new edges of an opening, d on the left and e on the right, and the first live edge f that A lies
+    // left of. When the list is empty or A lies right of every edge, the two are placed and f is null.
+    struct Opening {
+        Edge *d, *e, *f;
+    };
+    Opening begin_opening() {
+        Edge* d = s.make_edge(left_side);
+        Edge* e = s.make_edge(right_side);
+        d->next = e;
+        e->prev = d;
+        s.push(d, a, true);
+        s.set_lower(d, b);
+        s.set_lower(e, y);
+        Edge* f = s.active;
+        Edge* last = nullptr;
+        for (; f; last = f, f = f->next)
+            if (f->is_live() && s.is_left_of_edge(f, a.point, b.point, false))
+                break;
+        if (!f) {
+            if (last) {
+                last->next = d;
+                d->prev = last;
+                s.check(last, d, eps, eps);
+            } else {
+                s.active = d;
+            }
+            s.push(e, Sweep::top(d), true);
+            if (a.point != z.point) {
+                s.push(e, z, true);
+                s.check(d, e, eps, eps);
+            }
+            return {d, e, nullptr};
+        }
+        s.check(f->prev, d, eps, eps);
+        return {d, e, f};
+    }
+
+    void link_before(Edge* d, Edge* e, Edge* f) {
+        d->prev = f->prev;
+        if (d->prev)
+            d->prev->next = d;
+        else
+            s.active = d;
+        e->next = f;
+        f->prev = e;
+    }
+
+    Sweep& s;
+    Event const* ev = nullptr;
+    Vertex a, b, z, y;
+
+private:
+    bool handle(std::int32_t kind) {
+        auto& self = static_cast<Handlers&>(*this);
+        switch (kind) {
+        case passing: return self.on_passing();
+        case crossing: return self.on_crossing();
+        case opening: return self.on_opening();
+        case rightward: return self.on_rightward();
+        case leftward: return self.on_leftward();
+        default: return self.on_closing();
+        }
+    }
 };
 
 // Twice the sum of prev x cur over the contour's edges.

@@ -9,49 +9,19 @@ namespace {
 // The triangulating sweep. An edge's chain holds the vertices on its side of a piece of the inside that triangles
 // do not cover yet, the most recent on top; a left boundary and its right partner together hold the piece between
 // them. A vertex that arrives on a boundary cuts off every triangle that it can see over the chain's top.
-template <class Real> class Triangulating_Sweep {
+template <class Real> class Triangulating_Sweep : public Sweep_Frame<Triangulating_Sweep<Real>, Real> {
+    using Frame = Sweep_Frame<Triangulating_Sweep<Real>, Real>;
+    friend Frame;
+    using Frame::eps, Frame::left_side, Frame::right_side, Frame::s, Frame::a, Frame::b, Frame::z, Frame::y, Frame::u,
+        Frame::v, Frame::synthetic, Frame::link_before, Frame::begin_opening;
+    using typename Frame::Sweep, typename Frame::Point, typename Frame::Event, typename Frame::Edge,
+        typename Frame::Chain, typename Frame::Vertex;
+
 public:
-    using Sweep = Contour_Sweep<Real>;
-    using Point = ZK_Point_Of<Real>;
-    using Event = typename Sweep::Event;
-    using Edge = typename Sweep::Edge;
-    using Vertex = typename Sweep::Vertex;
-    static constexpr Real eps = Sweep::epsilon;
-    static constexpr std::int32_t left_side = Edge::left_boundary;
-    static constexpr std::int32_t right_side = Edge::right_boundary;
-
     Triangulating_Sweep(Sweep& sweep, ZK_Contour_Triangle_Callback_Of<Real> emit_to, void* emit_data)
-        : s(sweep), callback(emit_to), user_data(emit_data) {}
-
-    void run() {
-        while (Event* event = s.take_event()) {
-            ev = event;
-            a = {event->first, event->first_source};
-            b = {event->first_neighbour, event->first_neighbour_source};
-            z = {event->last, event->last_source};
-            y = {event->last_neighbour, event->last_neighbour_source};
-            bool const going_on = handle(event->kind);
-            s.finish_event(event);
-            if (!going_on)
-                return;
-        }
-    }
+        : Frame(sweep), callback(emit_to), user_data(emit_data) {}
 
 private:
-    Real u(Point const* p) const { return s.u(p); }
-    Real v(Point const* p) const { return s.v(p); }
-
-    bool handle(std::int32_t kind) {
-        switch (kind) {
-        case passing: return on_passing();
-        case crossing: return on_crossing();
-        case opening: return on_opening();
-        case rightward: return on_rightward();
-        case leftward: return on_leftward();
-        default: return on_closing();
-        }
-    }
-
     void emit(Vertex p, Vertex q, Vertex r) {
         if (!p.point || !q.point || !r.point)
             return;
@@ -130,8 +100,6 @@ private:
             advance_left_chain(e, p);
     }
 
-    bool synthetic(Edge const* e, Vertex& made) { return s.synthetic_point(e, ev, made); }
-
     // Orders a new segment among segments that leave the same point.
     bool on_passing() {
         Edge* e = s.edge_of(a);
@@ -193,39 +161,9 @@ private:
     }
 
     bool on_opening() {
-        Edge* d = s.make_edge(left_side);
-        Edge* e = s.make_edge(right_side);
-        d->next = e;
-        e->prev = d;
-        s.push(d, a, true);
-        s.set_lower(d, b);
-        s.set_lower(e, y);
-        if (!s.active) {
-            s.active = d;
-            s.push(e, a, true);
-            if (a.point != z.point) {
-                s.push(e, z, true);
-                s.check(d, e, eps, eps);
-            }
+        auto const [d, e, f] = begin_opening();
+        if (!f)
             return true;
-        }
-        Edge* f = s.active;
-        Edge* last = nullptr;
-        for (; f; last = f, f = f->next)
-            if (f->is_live() && s.is_left_of_edge(f, a.point, b.point, false))
-                break;
-        if (!f) {
-            last->next = d;
-            d->prev = last;
-            s.check(last, d, eps, eps);
-            s.push(e, Sweep::top(d), true);
-            if (a.point != z.point) {
-                s.push(e, z, true);
-                s.check(d, e, eps, eps);
-            }
-            return true;
-        }
-        s.check(f->prev, d, eps, eps);
         Edge* x = e;
         if (f->side == left_side) {
             link_before(d, e, f);
@@ -259,16 +197,6 @@ private:
         s.free_edge(d);
         s.free_edge(e);
         return false;
-    }
-
-    void link_before(Edge* d, Edge* e, Edge* f) {
-        d->prev = f->prev;
-        if (d->prev)
-            d->prev->next = d;
-        else
-            s.active = d;
-        e->next = f;
-        f->prev = e;
     }
 
     // A split: A lies inside the piece between g and f, which becomes the pieces g, d and e, f.
@@ -597,14 +525,14 @@ private:
             s.push(l, vtx);
             s.take_geometry(l, &geometry);
         }
+        // The edge now runs on along the ending edge's segment, beside new neighbours.
+        s.check(l->prev, l, eps, eps);
+        s.check(l, l->next, eps, eps);
         return true;
     }
 
-    Sweep& s;
     ZK_Contour_Triangle_Callback_Of<Real> callback;
     void* user_data;
-    Event const* ev = nullptr;
-    Vertex a, b, z, y;
 };
 
 template <class Real>

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -13,6 +15,9 @@ using zorvi::detail::Block;
 enum Strip_Flag : long { swept = 0, strip = 1 };
 
 enum Run_Kind : int { maximum = 0, regular_up = 1, regular_down = 2, minimum = 3 };
+
+// The two coordinates that a face keeps, by the axis dropped.
+enum Projection : int { keep_yz = 0, keep_zx = 1, keep_xy = 2 };
 
 // A projected vertex: its place in the face list names it, its index goes to the callback.
 struct Face_Vertex {
@@ -407,25 +412,25 @@ public:
 
 namespace {
 
-// Drops the axis that the normal points along most: 0 keeps (y, z), 1 keeps (z, x), 2 keeps (x, y).
-int projection_by_normal(float x, float y, float z) {
+// Drops the axis that the normal points along most.
+Projection projection_by_normal(float x, float y, float z) {
     x = std::abs(x), y = std::abs(y), z = std::abs(z);
     if (x > y && !(z > x))
-        return 0;
+        return keep_yz;
     if (x <= y && !(z > y))
-        return 1;
-    return 2;
+        return keep_zx;
+    return keep_xy;
 }
 
-Face_Vertex project(ZK_Point const& p, int code, long index, int id) {
+Face_Vertex project(ZK_Point const& p, Projection code, long index, int id) {
     switch (code) {
-    case 0: return {p.y, p.z, index, id};
-    case 1: return {p.z, p.x, index, id};
+    case keep_yz: return {p.y, p.z, index, id};
+    case keep_zx: return {p.z, p.x, index, id};
     default: return {p.x, p.y, index, id};
     }
 }
 
-int projection_of(ZK_Point const* points, ZK_Vector const* normal, int const* loop, int n) {
+Projection projection_of(ZK_Point const* points, ZK_Vector const* normal, int const* loop, int n) {
     if (normal && !(normal->x == 0 && normal->y == 0 && normal->z == 0))
         return projection_by_normal(normal->x, normal->y, normal->z);
     float lo[3]{INFINITY, INFINITY, INFINITY}, hi[3]{-INFINITY, -INFINITY, -INFINITY};
@@ -439,10 +444,10 @@ int projection_of(ZK_Point const* points, ZK_Vector const* normal, int const* lo
         newell = newell + ZK_Vector{(p.y - q.y) * (p.z + q.z), (p.z - q.z) * (p.x + q.x), (p.x - q.x) * (p.y + q.y)};
     }
     float const ex = hi[0] - lo[0], ey = hi[1] - lo[1], ez = hi[2] - lo[2];
-    int const code = ey > ex ? (ex <= ez ? 0 : 2) : (ey <= ez ? 1 : 2);
+    Projection const code = ey > ex ? (ex <= ez ? keep_yz : keep_xy) : (ey <= ez ? keep_zx : keep_xy);
     // The smallest extent is not always the face's normal, as for a low wall in the plane x = y: where keeping
     // the other two axes leaves the face no area, its own normal decides.
-    float const kept_area = code == 0 ? newell.x : code == 1 ? newell.y : newell.z;
+    float const kept_area = code == keep_yz ? newell.x : code == keep_zx ? newell.y : newell.z;
     if (kept_area == 0 && !(newell.x == 0 && newell.y == 0 && newell.z == 0))
         return projection_by_normal(newell.x, newell.y, newell.z);
     return code;
@@ -526,12 +531,12 @@ void ZR_Triangulate_Face(ZK_Point const* points, ZK_Vector const* normal, int co
             return;
         }
     }
-    int const code = projection_of(points, normal, face_list + 1, n);
+    Projection const code = projection_of(points, normal, face_list + 1, n);
     Block<Face_Vertex> by_id = zorvi::detail::make_block<Face_Vertex>(static_cast<std::size_t>(entries));
     ZK_Sequence<Run> runs;
     ZK_Sequence<Face_Vertex> loop;
     for (int at = 0; at < entries;) {
-        int const count = std::abs(face_list[at] == INT32_MIN ? 0 : face_list[at]);
+        int const count = std::abs(face_list[at] == std::numeric_limits<int>::min() ? 0 : face_list[at]);
         if (count > entries - at - 1)
             break;
         loop.clear();

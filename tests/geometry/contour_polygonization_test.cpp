@@ -11,6 +11,7 @@
 #include <iostream>
 #include <limits>
 #include <numbers>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -133,10 +134,11 @@ TEST(ContourPolygonization, RandomOutlinesMakeConvexPiecesWithinTheLimit) {
                     ADD_FAILURE() << "seed " << seed << " limit " << limit;
             }
         }
-        // Outlines that cross themselves still lose or overlap pieces in about one case of five.
+        // Outlines that cross themselves, on a grid where vertices often lie on other edges, still lose or overlap
+        // pieces in about one case of fifteen.
         std::cout << (crossing ? "crossing" : "simple") << " outlines: " << failures << " of " << runs << " faulty\n";
         if (crossing) {
-            EXPECT_LE(failures * 4, runs);
+            EXPECT_LE(failures * 10, runs);
         }
     }
 }
@@ -159,13 +161,25 @@ TEST(ContourPolygonization, AnyInputEnds) {
             }
 }
 
-TEST(ContourPolygonization, FailingHooksLeakNothing) {
+void throw_on_second(int, ZK_Point const*, void* data) {
+    if (++*static_cast<int*>(data) == 2)
+        throw std::runtime_error("stop");
+}
+
+TEST(ContourPolygonization, ThrowingHooksAndCallbacksLeakNothing) {
     ZK_Point const points[]{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
     support::with_each_allocation_failing([&] {
         ZK_Contour_Set set(6, points, true);
         Pieces<float> out;
         set->polygonize(collect<float>, &out, 4);
     });
+    support::Counting_Hooks hooks;
+    {
+        ZK_Contour_Set set(6, points, true);
+        int calls = 0;
+        EXPECT_THROW(set->polygonize(throw_on_second, &calls, 0), std::runtime_error);
+    }
+    EXPECT_EQ(hooks.live_blocks(), 0);
 }
 
 } // namespace

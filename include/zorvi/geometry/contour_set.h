@@ -48,12 +48,12 @@ using ZK_Contour_Polygon_Callback_Of = void (*)(int, ZK_Point_Of<Real> const*, Z
 // a time; the state of a running sweep belongs to that sweep, so that a callback may start another.
 class ZORVI_API ZK_Contour_Processing_Info : public ZK_Object {
 public:
-    static constexpr std::int32_t unset_axis = -1;
+    enum Axis : std::int32_t { unset_axis = -1, x_axis = 0, y_axis = 1, z_axis = 2 };
     static constexpr std::int32_t no_operand = -1;
     enum Crossing_Finding : std::int32_t { unsettled = -1, no_crossings = 0, crossings = 1 };
 
     void* user_data = nullptr;
-    std::int32_t axis_u = unset_axis; // 0 x, 1 y, 2 z
+    std::int32_t axis_u = unset_axis;
     std::int32_t axis_v = unset_axis;
     std::int32_t next_source_id = 0;
     std::int32_t max_polygon_size = 0;
