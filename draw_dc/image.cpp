@@ -50,22 +50,24 @@ Block_Size block_size(ZK_DCI_Point const* first, ZK_DCI_Point const* second) {
             static_cast<int>(std::clamp<std::int64_t>(h, 0, INT32_MAX))};
 }
 
-ZK_DCI_Point rounded(ZK_Point const& point) {
-    ZK_DCI_Point result;
-    ZR_Round_Points_To_DCI(&point, 1, &result);
-    return result;
-}
-
 template <class Pixel> Pixel const* advance_bytes(Pixel const* pixels, std::int64_t bytes) {
     return reinterpret_cast<Pixel const*>(reinterpret_cast<unsigned char const*>(pixels) + bytes);
 }
 
-// The depth at column x of a row from x0 (depth z0) to x0 + width - 1 (depth z1).
-int partial_depth(int x, int x0, int width, int z0, int z1) {
+// The depth at column x of a row from x0 (depth z0) to x0 + width - 1 (depth z1); `fallback` when the row has one
+// depth or one pixel.
+int partial_depth(int x, int x0, int width, int z0, int z1, int fallback) {
     if (z0 == z1 || width <= 1)
-        return x == x0 ? z0 : z1;
+        return fallback;
     float const t = static_cast<float>(std::int64_t{x} - x0) / static_cast<float>(width - 1);
     return to_int(static_cast<float>(z0) + t * (static_cast<float>(z1) - static_cast<float>(z0)));
+}
+
+// The rounded column of point i of a row's pieces, in whichever precision they came.
+int piece_column(ZK_Contour_Set_Data const& pieces, int i) {
+    if (pieces.points_d)
+        return round_to_pixel(pieces.points_d[i].x);
+    return pieces.points ? round_to_pixel(pieces.points[i].x) : 0;
 }
 
 // Every piece of every row of the block that lies inside the complex clip, as (row, first column, last column);
@@ -79,19 +81,24 @@ void for_pieces_in_clip(ZK_Rendition const* rendition, ZK_DCI_Point const* first
     ZK_Contour_Set const region = rendition->net()->transform->complex_clip;
     ZK_Rendition const copy = ZR_Rendition_Without_Complex_Clip(*rendition);
     for (int k = 0; k < size.height; ++k) {
-        auto const y = static_cast<float>(std::int64_t{first->y} - k);
-        ZK_Point const ends[2] = {{static_cast<float>(first->x), y, 0}, {static_cast<float>(second->x), y, 0}};
-        ZK_Contour_Set const row(2, ends, false);
+        double const y = static_cast<double>(std::int64_t{first->y} - k);
         ZK_Contour_Set pieces;
-        region.parts_inside(pieces, row);
-        if (!pieces || !pieces->points)
+        if (region->points_d) {
+            ZK_Point_D const ends[2] = {{static_cast<double>(first->x), y, 0}, {static_cast<double>(second->x), y, 0}};
+            region.parts_inside(pieces, ZK_Contour_Set(2, ends, false));
+        } else {
+            auto const fy = static_cast<float>(y);
+            ZK_Point const ends[2] = {{static_cast<float>(first->x), fy, 0}, {static_cast<float>(second->x), fy, 0}};
+            region.parts_inside(pieces, ZK_Contour_Set(2, ends, false));
+        }
+        if (!pieces)
             continue;
         int start = 0;
         for (int c = 0; c < pieces->contour_count; ++c) {
             int const n = pieces->counts[c];
             if (n > 0) {
-                int xa = rounded(pieces->points[start]).x;
-                int xb = rounded(pieces->points[start + n - 1]).x;
+                int xa = piece_column(*pieces, start);
+                int xb = piece_column(*pieces, start + n - 1);
                 if (xa > xb)
                     std::swap(xa, xb);
                 xa = std::max(xa, first->x);
@@ -111,8 +118,8 @@ void clip_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, 
     int const width = block_size(first, second).width;
     for_pieces_in_clip(rendition, first, second, [&](ZK_Rendition const& copy, int k, int xa, int xb) {
         int const y = static_cast<int>(std::int64_t{first->y} - k);
-        ZK_DCI_Point const a{xa, y, partial_depth(xa, first->x, width, first->z, second->z)};
-        ZK_DCI_Point const b{xb, y, partial_depth(xb, first->x, width, first->z, second->z)};
+        ZK_DCI_Point const a{xa, y, partial_depth(xa, first->x, width, first->z, second->z, first->z)};
+        ZK_DCI_Point const b{xb, y, partial_depth(xb, first->x, width, first->z, second->z, second->z)};
         Pixel const* row =
             advance_bytes(pixels, std::int64_t{k} * row_step + (std::int64_t{xa} - first->x) * pixel_bytes);
         renderer->call<Action>(&copy, &a, &b, row_step, row, rest...);

@@ -112,7 +112,8 @@ void Contour_Graph<Real>::build_operand(ZK_Contour_Set_Data const& set, int oper
             continue;
         bool const closed = p[n - 1] == p[0];
         auto const same_place = [this](Point const& a, Point const& b) { return u(a) == u(b) && v(a) == v(b); };
-        while (n > 2 && same_place(p[0], p[n - 1])) {
+        // An open polyline whose ends meet in the plane keeps its first segment.
+        while (n > 2 && same_place(p[0], p[n - 1]) && (closed || !polylines)) {
             ++p;
             --n;
         }
@@ -258,7 +259,8 @@ typename Contour_Graph<Real>::Vertex* Contour_Graph<Real>::split(Edge* e, Real t
         last_edge->overlap_next->overlap_prev = twin_piece;
         last_edge->overlap_next = twin_piece;
         last_edge = twin_piece;
-        if (m->start->point == split_start) {
+        // Direction is read in the plane: the operands may stand at different depths.
+        if (u(m->start->point) == u(split_start) && v(m->start->point) == v(split_start)) {
             twin->parameter = mps + c * (mpe - mps);
             twin_piece->start = twin;
             twin_piece->end = m->end;
@@ -422,6 +424,24 @@ template <class Real> void Contour_Graph<Real>::resolve_overlap(Edge* w, Edge* d
     }
 }
 
+// A quick rejection before the exact test, far wider than its tolerances, so that it never changes an answer.
+template <class Real> bool Contour_Graph<Real>::may_overlap(Edge const* w, Edge const* d) const {
+    auto const far_from_line = [this](Point const& a, Point const& b, Point const& p, Point const& q, Real scale2) {
+        Real const du = u(b) - u(a), dv = v(b) - v(a);
+        Real const cp = du * (v(p) - v(a)) - dv * (u(p) - u(a));
+        Real const cq = du * (v(q) - v(a)) - dv * (u(q) - u(a));
+        Real const limit = wide_margin * wide_margin * (du * du + dv * dv) * scale2;
+        return cp * cp > limit && cq * cq > limit;
+    };
+    auto const length2 = [this](Edge const* e) {
+        Real const du = u(e->end->point) - u(e->start->point), dv = v(e->end->point) - v(e->start->point);
+        return du * du + dv * dv;
+    };
+    Real const scale2 = std::max(length2(w), length2(d));
+    Point const &ws = w->start->point, &we = w->end->point, &ds = d->start->point, &de = d->end->point;
+    return !(far_from_line(ws, we, ds, de, scale2) && far_from_line(ds, de, ws, we, scale2));
+}
+
 template <class Real> void Contour_Graph<Real>::overlap_pass() {
     ZK_Sequence<Edge*> candidates;
     for (Loop* p = loops; p; p = p->next) {
@@ -438,9 +458,8 @@ template <class Real> void Contour_Graph<Real>::overlap_pass() {
                                     (ds->loop_rank == ws->loop_rank &&
                                      (ds->input_index < ws->input_index ||
                                       (ds->input_index == ws->input_index && ds->parameter < ws->parameter)));
-                if (before && pairs_allowed(w->operand, d->operand)) {
+                if (before && pairs_allowed(w->operand, d->operand) && may_overlap(w, d))
                     candidates.push_back(d);
-                }
             });
             // The order of a full scan: loops from the head, each from its first piece.
             std::sort(candidates.begin(), candidates.end(), [](Edge const* a, Edge const* b) {
@@ -530,9 +549,12 @@ template <class Real> void Contour_Graph<Real>::crossing_pass() {
                     return;
                 bool const before = xs->loop_rank < ws->loop_rank ||
                                     (xs->loop_rank == ws->loop_rank && xs->input_index < ws->input_index);
-                if (before && pairs_allowed(ws->operand, xs->operand)) {
+                // Input edges never change, so their crossing test may come before the visiting order.
+                Real tw, tx;
+                Point point;
+                if (before && pairs_allowed(ws->operand, xs->operand) &&
+                    crossing(input_start->outgoing, xs->outgoing, tw, tx, point))
                     candidates.push_back(xs);
-                }
             });
             std::sort(candidates.begin(), candidates.end(), [](Vertex const* x, Vertex const* y) {
                 return x->loop_rank != y->loop_rank ? x->loop_rank < y->loop_rank : x->input_index < y->input_index;

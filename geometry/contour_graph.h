@@ -206,6 +206,8 @@ private:
             infos[operand_w]->self_crossing = ZK_Contour_Processing_Info::crossings;
     }
     bool crossing(Edge const* w, Edge const* x, Real& tw, Real& tx, Point& p) const;
+    static constexpr Real wide_margin = Real(1e-3);
+    bool may_overlap(Edge const* w, Edge const* d) const;
     static bool ring_meets_input_edge(Edge const* x, Edge const* first_piece);
     Vertex* vertex_on(Edge* first_piece, Real t, Point const& p);
 

@@ -1,3 +1,4 @@
+#include <zorvi/core/scratch_array.h>
 #include <zorvi/raster/clip_code.h>
 #include <zorvi/render/rendition.h>
 
@@ -61,6 +62,9 @@ int transform_and_clip(ZK_Rendition const* rendition, int count, In const* point
         return 0;
     ZK_Transform_Data const& transform = *rendition->net()->transform;
     auto const limit = static_cast<float>(transform.scaled_w_limit);
+    ZK_Scratch_Array<float> own_w; // codes need the w values even when the caller keeps none
+    if (codes && !w)
+        w = own_w.reserve(count);
     transform.object_to_device.transform(count, points, device, w, limit);
     if (!codes)
         return -1;

@@ -113,6 +113,18 @@ TEST(Polytriangle, DepthRunsExactlyAlongTheEdgesAndTakesTheFaceOffset) {
     EXPECT_EQ(fixture.device->rows[0].second.z, 107);
 }
 
+TEST(Polytriangle, ExtremeDepthsAndOffsetsStayWithinTheIntegers) {
+    Pixel_Fixture fixture(16, 16);
+    fixture.rendition.modify_face().depth_offset = INT32_MAX;
+    ZK_DCI_Point const triangle[3] = {{0, 0, INT32_MIN}, {9, 0, INT32_MAX}, {0, 7, INT32_MAX}};
+    ZK_RGB32 const colors[3] = {{0, 0, 0}, {255, 255, 255}, {9, 9, 9}};
+    ZR_Standard_Draw_DCI_Gouraud_Polytriangle(fixture.device, &fixture.rendition, 3, triangle, colors);
+    ZR_Standard_Draw_DCI_Polytriangle(fixture.device, &fixture.rendition, 3, triangle);
+    ASSERT_EQ(fixture.device->rows.size(), 14U);
+    EXPECT_EQ(fixture.device->rows[0].first.z, -1);         // INT32_MIN plus the offset
+    EXPECT_EQ(fixture.device->rows[6].first.z, 1840700269); // -1 + 2^31 x 6 / 7, rounded
+}
+
 TEST(Polytriangle, PlainStripsUsePaletteIndicesOffRGB32AndColorizedStripsNever) {
     for (ZK_Color_System const system : {ZK_Color_System::mapped, ZK_Color_System::bitonal, ZK_Color_System::gray8,
                                          ZK_Color_System::cmyk32, ZK_Color_System::rgb32}) {

@@ -131,9 +131,30 @@ TEST(ContourBoolean, EntryRules) {
     EXPECT_FALSE(square.intersect(make_set<double>(square_1_3)));
 }
 
+double length_of(Contours const& lines) {
+    double sum = 0;
+    for (auto const& c : lines)
+        for (std::size_t i = 1; i < c.size(); ++i)
+            sum += std::hypot(c[i].x - c[i - 1].x, c[i].y - c[i - 1].y);
+    return sum;
+}
+
 TEST(ContourBoolean, OperandsAtDifferentDepthsStillMeet) {
     ZK_Contour_Set result = process(make_set<float>(square_0_2, 0, 0.0F), make_set<float>(square_1_3, 0, 5.0F), 0);
     EXPECT_EQ(counts_of(result), std::vector<int>{4});
+    // Sides shared in the plane but not in depth, cut where the other's corners stand.
+    Contours const low{{{0, 0}, {2, 0}, {2, 2}, {0, 2}}};
+    Contours const high{{{2, 1}, {4, 1}, {4, 3}, {2, 3}}};
+    EXPECT_EQ(counts_of(process(make_set<double>(low, 0, 0.0), make_set<double>(high, 0, 5.0), 1)),
+              std::vector<int>{8});
+    EXPECT_EQ(process(make_set<double>(low, 0, 0.0), make_set<double>(high, 0, 5.0), 0)->contour_count, 0);
+    // An open polyline whose ends meet in the plane, at two depths, keeps every segment.
+    ZK_Point const line[]{{-1, 0.5F, 0}, {3, 0.5F, 0}, {3, 2, 0}, {-1, 0.5F, 1}};
+    ZK_Contour_Set const region = make_set<float>({{{0, 0}, {1, 0}, {1, 1}, {0, 1}}});
+    ZK_Contour_Set const polyline(4, line, false);
+    double const total = length_of(contours_of<float>(process(region, polyline, 4))) +
+                         length_of(contours_of<float>(process(region, polyline, 5)));
+    EXPECT_NEAR(total, 4 + 1.5 + std::hypot(4, 1.5), 1e-5);
 }
 
 Contours random_polygon(support::Random& random, double cx, double cy, bool crossing) {
@@ -187,14 +208,6 @@ TEST(ContourBoolean, AgreesWithTheOperatorOnSamplePoints) {
         }
     }
     EXPECT_EQ(faulty, 0) << runs << " runs";
-}
-
-double length_of(Contours const& lines) {
-    double sum = 0;
-    for (auto const& c : lines)
-        for (std::size_t i = 1; i < c.size(); ++i)
-            sum += std::hypot(c[i].x - c[i - 1].x, c[i].y - c[i - 1].y);
-    return sum;
 }
 
 TEST(ContourBoolean, InsideAndOutsideShareOutAPolylinesLength) {

@@ -63,6 +63,11 @@ TEST(Transform_And_Clip, PointsAtOrBehindTheLimitAreCodedAloneAndLeftUndivided) 
     EXPECT_EQ(all, ZK_Clip::left | ZK_Clip::right | ZK_Clip::top);
     EXPECT_EQ(device[1].x, 300);
 
+    // The codes need no w array from the caller.
+    EXPECT_EQ(
+        ZR_Transform_And_Clip(&fixture.rendition, 2, points.data(), device.data(), nullptr, codes.data(), nullptr), -1);
+    EXPECT_EQ(codes[0], ZK_Clip::left);
+
     // Without codes the points are only transformed.
     std::vector<ZK_Point> const inside = {{1, 1, 0}};
     std::vector<ZK_Point> out(1);

@@ -31,7 +31,7 @@ ZORVI_API int ZR_Clip(ZK_Int_Rectangle const& rectangle, int count, ZK_DCI_Point
 // Transforms object points to device points with the rendition's object-to-device matrix, writes their w, divides by
 // w where it is above the w limit, and codes the points against the hard clip; points at or behind the limit get
 // `behind_eye` alone. With codes null it only transforms and returns -1; otherwise it returns as ZR_Clip does, and
-// stores the union of all codes in all_codes when that is given. w may be null only with codes null.
+// stores the union of all codes in all_codes when that is given. w may be null.
 ZORVI_API int ZR_Transform_And_Clip(ZK_Rendition const* rendition, int count, ZK_Point const* points, ZK_Point* device,
                                     float* w, ZK_Clip_Code* codes, ZK_Clip_Code* all_codes);
 ZORVI_API int ZR_Transform_And_Clip(ZK_Rendition const* rendition, int count, ZK_Point_D const* points,
