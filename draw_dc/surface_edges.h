@@ -1,6 +1,6 @@
 #pragma once
 
-#include "draw_dc/triangle_scanner.h"
+#include "raster/triangle_scanner.h"
 
 #include <zorvi/render/attributes.h>
 

@@ -12,15 +12,6 @@ void ZR_Standard_Draw_3D_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, 
 void ZR_Standard_Draw_3D_Polymarker(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Polymarker const*) {}
 void ZR_Standard_Draw_3D_Polygon(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Polygon const*) {}
 void ZR_Standard_Draw_3D_Text(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Text const*) {}
-void ZR_Standard_Draw_2D_Textured_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
-                                               ZK_RGB32 const*, ZK_Parameter const*, int, float const*,
-                                               ZK_Vector const*) {}
-void ZR_Standard_Draw_2DI_Textured_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
-                                                ZK_RGB32 const*, ZK_Parameter const*, int, float const*,
-                                                ZK_Vector const*) {}
-void ZR_Standard_Draw_2DD_Textured_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point_D const*,
-                                                ZK_RGB32 const*, ZK_Parameter const*, int, float const*,
-                                                ZK_Vector const*) {}
 void ZR_Standard_Draw_2D_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*) {}
 void ZR_Standard_Draw_DC_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*) {}
 void ZR_Standard_Draw_2DI_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*) {}
