@@ -4,7 +4,6 @@
 // when its real body lands.
 
 void ZR_Standard_Draw_3D_Lattice(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Lattice const*) {}
-void ZR_Standard_Draw_3D_Tristrip(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Tristrip const*) {}
 void ZR_Standard_Draw_3D_Linestrip(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Linestrip const*) {}
 void ZR_Standard_Draw_3D_Markerstrip(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Markerstrip const*) {}
 void ZR_Standard_Draw_3D_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Polyline const*) {}

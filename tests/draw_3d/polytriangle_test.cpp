@@ -118,7 +118,7 @@ std::vector<std::array<std::array<long, 2>, 3>> triangles() {
     return out;
 }
 
-TEST(Polytriangle, DrawsTheTrianglesOfTheNaturalShellOverItsPoints) {
+TEST(Polytriangle, DrawsTheTrianglesOfTheNaturalShellAndTristripOverItsPoints) {
     support::Random random(5);
     for (int trial = 0; trial < 8; ++trial) {
         std::vector<ZK_Point> points;
@@ -135,6 +135,11 @@ TEST(Polytriangle, DrawsTheTrianglesOfTheNaturalShellOverItsPoints) {
                 f.draw_strip(doubled(points));
             else
                 f.draw_strip(points);
+            EXPECT_EQ(triangles(), from_shell) << trial << " " << in_double;
+            calls().clear();
+            ZK_Tristrip const tristrip =
+                in_double ? ZK_Tristrip(7, points_d.data(), true) : ZK_Tristrip(7, points.data(), true);
+            f.device->call<draw_3d_tristrip>(&f.rendition, &tristrip);
             EXPECT_EQ(triangles(), from_shell) << trial << " " << in_double;
         }
     }
