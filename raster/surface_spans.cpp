@@ -37,29 +37,40 @@ float unit_channel(ZK_Fixed_Step const& channel) {
 // What a pixel of a span is shaded with. Pixel k holds the values of the fraction k / n from the start towards the
 // end, which is never reached. Colours, normals and lighting are linear in the row; parameters and positions are
 // linear too, or, under their perspective flag, A0 + t (A1 - A0) / ((1 - t) w1 / w0 + t).
-class Span_Walk {
+// What a kind reads of a span walk; the walk steps nothing else.
+struct Need {
+    static constexpr unsigned color = 1, normal = 2, lighting = 4, parameters = 8, positions = 16;
+};
+
+template <unsigned Needs> class Span_Walk {
 public:
     Span_Walk(int perspective_flags, bool lit_per_vertex_span)
-        : correct_parameters((perspective_flags & ZK_Perspective_Flags::parameters) != 0),
-          correct_positions((perspective_flags & ZK_Perspective_Flags::positions) != 0),
+        : correct_parameters((Needs & Need::parameters) && (perspective_flags & ZK_Perspective_Flags::parameters)),
+          correct_positions((Needs & Need::positions) && (perspective_flags & ZK_Perspective_Flags::positions)),
           step_lighting(lit_per_vertex_span) {}
 
     void begin(ZK_Span const& span, int pixels) {
         float const inverse = 1.0F / static_cast<float>(pixels);
         ZK_Span_Edge const& a = span.start;
         ZK_Span_Edge const& b = span.end;
-        ZK_Fixed_Step const* const channels_a[4] = {&a.red, &a.green, &a.blue, &a.alpha};
-        ZK_Fixed_Step const* const channels_b[4] = {&b.red, &b.green, &b.blue, &b.alpha};
-        for (int i = 0; i < 4; ++i)
-            start_linear(color[i], unit_channel(*channels_a[i]), unit_channel(*channels_b[i]), inverse);
-        for (int i = 0; i < 3; ++i) {
-            start_linear(normal[i], a.normal[i].value, b.normal[i].value, inverse);
-            start_corrected(parameter[i], a.parameter[i].value, b.parameter[i].value, inverse);
-            start_corrected(position[i], a.position[i].value, b.position[i].value, inverse);
+        if constexpr ((Needs & Need::color) != 0) {
+            ZK_Fixed_Step const* const channels_a[4] = {&a.red, &a.green, &a.blue, &a.alpha};
+            ZK_Fixed_Step const* const channels_b[4] = {&b.red, &b.green, &b.blue, &b.alpha};
+            for (int i = 0; i < 4; ++i)
+                start_linear(color[i], unit_channel(*channels_a[i]), unit_channel(*channels_b[i]), inverse);
         }
-        for (int i = 0; i < 6; ++i)
-            start_linear(lighting[i], a.lighting[i].value, step_lighting ? b.lighting[i].value : a.lighting[i].value,
-                         inverse);
+        for (int i = 0; i < 3; ++i) {
+            if constexpr ((Needs & Need::normal) != 0)
+                start_linear(normal[i], a.normal[i].value, b.normal[i].value, inverse);
+            if constexpr ((Needs & Need::parameters) != 0)
+                start_corrected(parameter[i], a.parameter[i].value, b.parameter[i].value, inverse);
+            if constexpr ((Needs & Need::positions) != 0)
+                start_corrected(position[i], a.position[i].value, b.position[i].value, inverse);
+        }
+        if constexpr ((Needs & Need::lighting) != 0)
+            for (int i = 0; i < 6; ++i)
+                start_linear(lighting[i], a.lighting[i].value,
+                             step_lighting ? b.lighting[i].value : a.lighting[i].value, inverse);
         if (correct_parameters || correct_positions) {
             ratio = b.w.value / a.w.value;
             ratio_step = (1.0F - ratio) * inverse;
@@ -67,22 +78,31 @@ public:
     }
 
     void advance() {
-        for (Linear& c : color)
-            c.value += c.step;
-        for (Linear& n : normal)
-            n.value += n.step;
-        for (Linear& l : lighting)
-            l.value += l.step;
-        if (correct_parameters || correct_positions)
+        if constexpr ((Needs & Need::color) != 0)
+            for (Linear& c : color)
+                c.value += c.step;
+        if constexpr ((Needs & Need::normal) != 0)
+            for (Linear& n : normal)
+                n.value += n.step;
+        if constexpr ((Needs & Need::lighting) != 0)
+            for (Linear& l : lighting)
+                l.value += l.step;
+        if (correct_parameters || correct_positions) {
             ratio += ratio_step;
-        for (Corrected& p : parameter)
-            advance(p, correct_parameters);
-        for (Corrected& p : position)
-            advance(p, correct_positions);
+            inverse_ratio = 1.0F / ratio;
+        }
+        if constexpr ((Needs & Need::parameters) != 0)
+            for (Corrected& p : parameter)
+                advance(p, correct_parameters);
+        if constexpr ((Needs & Need::positions) != 0)
+            for (Corrected& p : position)
+                advance(p, correct_positions);
     }
 
     ZK_RGBA base() const { return {color[0].value, color[1].value, color[2].value, color[3].value}; }
     ZK_Parameter first_parameter() const { return {parameter[0].value, parameter[1].value, parameter[2].value}; }
+    float u() const { return parameter[0].value; }
+    float v() const { return parameter[1].value; }
     ZK_Point point() const { return {position[0].value, position[1].value, position[2].value}; }
     ZK_Vector unit_normal() const {
         ZK_Vector n{normal[0].value, normal[1].value, normal[2].value};
@@ -108,19 +128,20 @@ private:
             return;
         }
         v.accumulator += v.step;
-        v.value = v.origin + v.accumulator / ratio;
+        v.value = v.origin + v.accumulator * inverse_ratio;
     }
 
     bool correct_parameters;
     bool correct_positions;
     bool step_lighting;
-    Linear color[4];
-    Linear normal[3];
-    Linear lighting[6];
-    Corrected parameter[3];
-    Corrected position[3];
+    Linear color[4]{};
+    Linear normal[3]{};
+    Linear lighting[6]{};
+    Corrected parameter[3]{};
+    Corrected position[3]{};
     float ratio = 1;
     float ratio_step = 0;
+    float inverse_ratio = 1;
 };
 
 // The parameter sets a material is told of: the interpolated first set in each, so that every set it may read
@@ -153,7 +174,7 @@ struct RGB32_Rows {
 // `colour(walk)` of the kind.
 template <class Kind> struct Material_Shader : RGB32_Rows {
     Kind kind;
-    Span_Walk walk;
+    Span_Walk<Kind::needs> walk;
     ZK_RGB32 contrast;
 
     void fill(ZK_Span const& span, ZK_RGB32* row, int pixels, int x0, int y, Pattern_Bits const& pattern) {
@@ -168,11 +189,12 @@ template <class Kind> struct Material_Shader : RGB32_Rows {
 
 // Per-pixel lighting without texture.
 struct Phong_Kind {
+    static constexpr unsigned needs = Need::color | Need::normal | Need::positions;
     ZK_Shader_Data const* material;
     ZK_Rendition const* rendition;
     ZK_Vector face_normal;
 
-    ZK_RGB32 color(Span_Walk const& walk) const {
+    template <class Walk> ZK_RGB32 color(Walk const& walk) const {
         ZK_Vector const normal = walk.unit_normal();
         ZK_Point const point = walk.point();
         ZK_RGBA const base = walk.base();
@@ -182,12 +204,13 @@ struct Phong_Kind {
 
 // Texture, unlit or lit per pixel.
 struct Textured_Kind {
+    static constexpr unsigned needs = Need::color | Need::normal | Need::parameters | Need::positions;
     ZK_Shader_Data const* material;
     ZK_Rendition const* rendition;
     Parameter_Sets* sets;
     ZK_Vector const* face_normal; // null unless lit per pixel
 
-    ZK_RGB32 color(Span_Walk const& walk) const {
+    template <class Walk> ZK_RGB32 color(Walk const& walk) const {
         ZK_Point const point = walk.point();
         ZK_RGBA const base = walk.base();
         ZK_Parameter const* parameters = sets->fill(walk.first_parameter());
@@ -200,9 +223,10 @@ struct Textured_Kind {
 
 // Texture lit per vertex: diffuse factors and specular terms laid over the unlit texture colour.
 struct Vertex_Lit_Kind {
+    static constexpr unsigned needs = Need::color | Need::lighting | Need::parameters | Need::positions;
     Textured_Kind texture;
 
-    ZK_RGB32 color(Span_Walk const& walk) const {
+    template <class Walk> ZK_RGB32 color(Walk const& walk) const {
         ZK_Point const point = walk.point();
         ZK_RGBA const base = walk.base();
         ZK_Parameter const* parameters = texture.sets->fill(walk.first_parameter());
@@ -222,16 +246,16 @@ struct Vertex_Lit_Kind {
 
 // Texels read straight from a repeating RGB32 image whose sides are powers of two.
 struct Texel_Kind {
+    static constexpr unsigned needs = Need::color | Need::parameters;
     std::uint8_t* const* rows; // top row first
     int width_mask, height_mask;
     float width, height;
     bool modulate;
 
-    ZK_RGB32 color(Span_Walk const& walk) const {
-        ZK_Parameter const p = walk.first_parameter();
+    template <class Walk> ZK_RGB32 color(Walk const& walk) const {
         // Truncation toward zero, then the mask: the repeat of the texture.
-        int const column = to_int(p.u * width) & width_mask;
-        int const row = height_mask - (to_int(p.v * height) & height_mask);
+        int const column = to_int(walk.u() * width) & width_mask;
+        int const row = height_mask - (to_int(walk.v() * height) & height_mask);
         ZK_RGB32 texel = reinterpret_cast<ZK_RGB32 const*>(rows[row])[column];
         if (modulate) {
             auto scaled = [](std::uint8_t t, float c) {
@@ -283,8 +307,10 @@ template <class Shader> void run(Batch const& b, Shader& shader) {
 }
 
 template <class Kind> void shade_spans(Batch const& b, Kind const& kind, bool lighting_stepped) {
-    Material_Shader<Kind> shader{
-        {}, kind, Span_Walk(perspective_flags(*b.rendition), lighting_stepped), b.data->contrast_color.rgb};
+    Material_Shader<Kind> shader{{},
+                                 kind,
+                                 Span_Walk<Kind::needs>(perspective_flags(*b.rendition), lighting_stepped),
+                                 b.data->contrast_color.rgb};
     run(b, shader);
 }
 
@@ -317,8 +343,8 @@ template <class Kind> void draw_spans(Batch const& b, Kind const& kind) {
     ZK_Rendition dots = *b.rendition;
     if (dots.net()->line->weight <= 1)
         dots.modify_line().weight = plotter_dot_weight;
-    Plotter_Dots<Kind> shader{{{}, kind, Span_Walk(perspective_flags(*b.rendition), false), b.data->contrast_color.rgb},
-                              &dots};
+    Plotter_Dots<Kind> shader{
+        {{}, kind, Span_Walk<Kind::needs>(perspective_flags(*b.rendition), false), b.data->contrast_color.rgb}, &dots};
     run(b, shader);
 }
 
