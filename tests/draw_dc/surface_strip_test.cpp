@@ -198,4 +198,70 @@ TEST(SurfaceStrip, PlaneDepthAndWeightsOfPieceCorners) {
     EXPECT_EQ(result, (ZK_Parameter{0.25F, 0.5F, 0}));
 }
 
+// What reached the DCI surface actions and the DC polygon action, in order.
+struct Hatch_Call {
+    char kind; // 's' a solid surface pass, 'p' a polygon
+    int face_pattern;
+    int pattern_flags;
+    ZK_RGB32 const* color;
+};
+std::vector<Hatch_Call>& hatch_calls() {
+    static std::vector<Hatch_Call> log;
+    return log;
+}
+
+void log_call(char kind, ZK_Rendition const* r, ZK_RGB32 const* color) {
+    hatch_calls().push_back({kind, r->net()->face->pattern, r->net()->misc->pattern_flags, color});
+}
+
+TEST(SurfaceStrip, HatchesDrawASolidPassOnlyWhenOpaqueAndThenEveryTriangleAsAPolygon) {
+    struct Case {
+        int flags;
+        bool solid;
+        bool colored; // polygon i takes colour i
+        int polygon_flags;
+    };
+    Case const cases[] = {{1, true, false, 0}, {0, false, false, 0}, {2, false, true, 2}, {3, false, true, 3}};
+    ZK_Point const points[4] = {{1, 1, 0}, {9, 1, 0}, {1, 9, 0}, {9, 9, 0}};
+    ZK_RGB32 const colors[4] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+    ZK_Parameter const parameters[4] = {};
+    ZK_Vector const normals[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    for (bool textured : {true, false})
+        for (Case const& c : cases) {
+            Pixel_Fixture f(16, 16);
+            f.device->set_action<ZK_Action_Id::draw_dci_textured_polytriangle>(
+                [](ZK_Renderer_Data const*, ZK_Rendition const* r, int, ZK_DCI_Point const*, ZK_RGB32 const*,
+                   ZK_Parameter const*, int, float const*, ZK_Vector const*) { log_call('s', r, nullptr); });
+            f.device->set_action<ZK_Action_Id::draw_dci_phong_polytriangle>(
+                [](ZK_Renderer_Data const*, ZK_Rendition const* r, int, ZK_DCI_Point const*, ZK_Vector const*,
+                   ZK_RGB32 const*, ZK_Point const*, float const*) { log_call('s', r, nullptr); });
+            f.device->set_action<ZK_Action_Id::draw_dc_polygon>([](ZK_Renderer_Data const*, ZK_Rendition const* r, int,
+                                                                   ZK_Point const*,
+                                                                   ZK_RGB32 const* color) { log_call('p', r, color); });
+            f.rendition.set_face_pattern(ZK_Face_Pattern_Code::hatch);
+            f.rendition.modify_misc().pattern_flags = c.flags;
+            hatch_calls().clear();
+            if (textured)
+                ZR_Standard_Draw_DC_Textured_Polytriangle(f.device, &f.rendition, 4, points, colors, parameters, 1,
+                                                          nullptr, nullptr);
+            else
+                ZR_Standard_Draw_DC_Phong_Polytriangle(f.device, &f.rendition, 4, points, normals, colors, nullptr,
+                                                       nullptr);
+            SCOPED_TRACE(testing::Message() << textured << " " << c.flags);
+            std::size_t const polygons = c.solid ? 1 : 0;
+            ASSERT_EQ(hatch_calls().size(), polygons + 2);
+            if (c.solid) {
+                EXPECT_EQ(hatch_calls()[0].face_pattern, ZK_Face_Pattern_Code::solid);
+            }
+            for (std::size_t i = polygons; i < hatch_calls().size(); ++i) {
+                Hatch_Call const& call = hatch_calls()[i];
+                EXPECT_EQ(call.kind, 'p');
+                EXPECT_EQ(call.face_pattern, ZK_Face_Pattern_Code::hatch);
+                EXPECT_EQ(call.pattern_flags, c.polygon_flags);
+                EXPECT_EQ(call.color, c.colored ? colors + (i - polygons) : nullptr);
+            }
+            EXPECT_EQ(f.rendition.net()->misc->pattern_flags, c.flags) << "the caller's rendition is left alone";
+        }
+}
+
 } // namespace
