@@ -82,6 +82,18 @@ void scan_phong_strip(ZK_Renderer_Data const* renderer, ZK_Rendition const* rend
     }
 }
 
+// Face pattern 76 hands the whole strip to the fill shape's engine, which is told of normals and w.
+template <class Point>
+bool drawn_as_shape(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count, Point const* points,
+                    ZK_Vector const* normals, ZK_RGB32 const* colors, float const* w) {
+    if (rendition->net()->face->pattern != Code::shape)
+        return false;
+    if (ZK_Shape_Engine_Data const* engine = fill_shape_engine(*rendition))
+        engine->draw_2d_polytriangle(renderer, rendition, count, points, colors, ZK_Shape_Color::with_normals, nullptr,
+                                     0, w, normals);
+    return true;
+}
+
 } // namespace
 
 void ZR_Standard_Draw_DCI_Phong_Polytriangle(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count,
@@ -89,13 +101,9 @@ void ZR_Standard_Draw_DCI_Phong_Polytriangle(ZK_Renderer_Data const* renderer, Z
                                              ZK_RGB32 const* colors, ZK_Point const* world, float const* w) {
     if (count < 3 || !normals)
         return;
-    ZK_Net_Data const& net = *rendition->net();
-    if (net.face->pattern == Code::shape) {
-        if (ZK_Shape_Engine_Data const* engine = fill_shape_engine(*rendition))
-            engine->draw_2d_polytriangle(renderer, rendition, count, points, colors, ZK_Shape_Color::with_normals,
-                                         nullptr, 0, w, normals);
+    if (drawn_as_shape(renderer, rendition, count, points, normals, colors, w))
         return;
-    }
+    ZK_Net_Data const& net = *rendition->net();
     ZK_Local_Point_Buffer<ZK_Point> device(count);
     to_float_points(count, points, device.data());
     if (has_complex_clip(*rendition)) {
@@ -121,13 +129,9 @@ void ZR_Standard_Draw_DC_Phong_Polytriangle(ZK_Renderer_Data const* renderer, ZK
                                             ZK_Point const* world, float const* w) {
     if (count < 3 || !normals)
         return;
-    ZK_Net_Data const& net = *rendition->net();
-    if (net.face->pattern == Code::shape) {
-        if (ZK_Shape_Engine_Data const* engine = fill_shape_engine(*rendition))
-            engine->draw_2d_polytriangle(renderer, rendition, count, points, colors, ZK_Shape_Color::with_normals,
-                                         nullptr, 0, w, normals);
+    if (drawn_as_shape(renderer, rendition, count, points, normals, colors, w))
         return;
-    }
+    ZK_Net_Data const& net = *rendition->net();
     Phong_Inputs const inputs(*rendition, count, points, world, w);
     bool const hatched = net.face->pattern == Code::hatch;
     if (draws_solid_pass(*rendition)) {
