@@ -1,3 +1,4 @@
+#include "support/counting_hooks.h"
 #include "support/draw_fixture.h"
 #include "support/random.h"
 #include "support/recording_material.h"
@@ -262,6 +263,34 @@ TEST(SurfaceStrip, HatchesDrawASolidPassOnlyWhenOpaqueAndThenEveryTriangleAsAPol
             }
             EXPECT_EQ(f.rendition.net()->misc->pattern_flags, c.flags) << "the caller's rendition is left alone";
         }
+}
+
+TEST(SurfaceStrip, NothingLeaksWhenAnAllocationFails) {
+    // 70 points take every buffer from the memory hooks; normals light the texture per vertex.
+    std::vector<ZK_Point> points;
+    std::vector<ZK_Parameter> parameters;
+    std::vector<ZK_Vector> normals;
+    for (int i = 0; i < 70; ++i) {
+        points.push_back({float(i % 2 ? 60 : 2), 1 + 0.8F * float(i), 10});
+        parameters.push_back({0.1F * float(i), 0.5F, 0});
+        normals.push_back({0, float(i % 3), 1});
+    }
+    ZK_Point const outline[] = {{4, 0, 0}, {40, 0, 0}, {40, 40, 0}, {4, 40, 0}};
+    support::with_each_allocation_failing([&] {
+        for (bool clipped : {false, true}) {
+            // Under the clip a strip of four points is cut; the long one is scanned.
+            int const count = clipped ? 4 : 70;
+            Pixel_Fixture f(64, 64);
+            f.rendition.modify_transform().world_to_device = perspective();
+            f.rendition.modify_misc().perspective_flags = ZK_Perspective_Flags::parameters;
+            if (clipped)
+                f.rendition.set_complex_clip(ZK_Contour_Set(4, outline, true), false);
+            ZR_Standard_Draw_DC_Textured_Polytriangle(f.device, &f.rendition, count, points.data(), nullptr,
+                                                      parameters.data(), 1, nullptr, normals.data());
+            ZR_Standard_Draw_DC_Phong_Polytriangle(f.device, &f.rendition, count, points.data(), normals.data(),
+                                                   nullptr, nullptr, nullptr);
+        }
+    });
 }
 
 } // namespace
