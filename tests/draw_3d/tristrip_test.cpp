@@ -1,4 +1,5 @@
 #include "draw_2d/strip_capture.h"
+#include "support/counting_hooks.h"
 #include "support/recording_material.h"
 
 #include <zorvi/draw_3d.h>
@@ -199,6 +200,33 @@ TEST(Tristrip, TexturedTrianglesWithSegmentColoursGoAlone) {
         EXPECT_EQ(call.parameters[2], (ZK_Parameter{float(t + 1), 0, 0}));
         EXPECT_EQ(call.colors, std::vector<ZK_RGB32>(3, colors[t]));
     }
+}
+
+TEST(Tristrip, NothingLeaksWhenAnAllocationFails) {
+    // 70 points put every scratch array on the memory hooks; the kinds run lit per vertex, flat and textured.
+    std::vector<ZK_Point> points = zigzag(70);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        points[i].x = -0.95F + 0.027F * float(i);
+    points[30].z = -8; // at the w limit
+    std::vector<ZK_Vector> const normals(70, ZK_Vector{0, 0, -1});
+    std::vector<ZK_Parameter> const parameters(70, ZK_Parameter{0.5F, 0.5F, 0});
+    support::with_each_allocation_failing([&] {
+        for (int kind = 0; kind < 3; ++kind) {
+            Tristrip_Fixture f;
+            f.add_light();
+            ZK_Tristrip strip(70, points.data(), true);
+            strip.modify().set_vertex_normals(normals.data(), true);
+            if (kind == 1)
+                f.rendition.modify_misc().shading_mode = ZK_Shading_Mode::flat;
+            if (kind == 2) {
+                ZK_Basic_Textured_Material material;
+                material.modify().texture = ZK_Simple_Image_Texture();
+                f.rendition.set_material(material);
+                strip.modify().set_vertex_parameters(parameters.data(), 1, true);
+            }
+            f.draw(strip);
+        }
+    });
 }
 
 } // namespace
