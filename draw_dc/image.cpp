@@ -21,7 +21,8 @@ using Id = ZK_Action_Id;
 constexpr int rgb32_bytes = 4;
 constexpr int four_byte_stack = 5120; // converted blocks on the stack, in bytes
 constexpr int one_byte_stack = 1280;
-constexpr int bit_row_alignment = 4;
+constexpr int bit_row_alignment = 4;  // bytes, for blocks of more than one row
+constexpr int gray_row_alignment = 4; // bytes
 constexpr std::uint32_t bitonal_meaningful_bits = ZK_Bitonal_Format::high_bit_first | ZK_Bitonal_Format::set_is_dark;
 constexpr int channel_max = 255;
 
@@ -149,12 +150,16 @@ void repack(ZK_RGB32 const* in, ZK_Packing from, ZK_Packing to, std::uint8_t* ou
     out[to.alpha_byte()] = byte_at(in, from.alpha_byte());
 }
 
+// Levels are scaled in 16.16 fixed point.
+constexpr int level_fraction_bits = 16;
+
 std::int64_t requantise_scale(int device_resolution, int resolution) {
-    return ((std::int64_t{device_resolution} << 16) - 0x10000) / (resolution - 1);
+    return (std::int64_t{device_resolution - 1} << level_fraction_bits) / (resolution - 1);
 }
 
 std::uint8_t requantised(std::int64_t scale, unsigned threshold, unsigned level) {
-    return static_cast<std::uint8_t>(std::clamp<std::int64_t>((threshold + scale * level) >> 16, 0, channel_max));
+    return static_cast<std::uint8_t>(
+        std::clamp<std::int64_t>((threshold + scale * level) >> level_fraction_bits, 0, channel_max));
 }
 
 unsigned dither_threshold(int x, int y) {
@@ -227,7 +232,8 @@ void ZR_Adapt_DCI_Gray8_Image(ZK_Renderer_Data const* renderer, ZK_Rendition con
     }
     if (resolution < 2 || device_resolution < 2)
         return;
-    std::int64_t const out_step = (std::int64_t{size.width} + 3) & ~std::int64_t{3};
+    std::int64_t const out_step =
+        (std::int64_t{size.width} + gray_row_alignment - 1) & ~std::int64_t{gray_row_alignment - 1};
     Converted_Block<one_byte_stack> block(out_step * size.height);
     for (int k = 0; k < size.height; ++k) {
         unsigned char const* in = pixels + std::int64_t{k} * row_step;
