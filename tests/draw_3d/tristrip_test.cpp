@@ -229,4 +229,19 @@ TEST(Tristrip, NothingLeaksWhenAnAllocationFails) {
     });
 }
 
+TEST(Tristrip, WithoutAMaterialTheSetIsDrawnUnlitAndUntextured) {
+    Tristrip_Fixture f;
+    f.add_light();
+    f.rendition.set_material(ZK_Material());
+    ZK_Tristrip strip = strip_of(zigzag(4));
+    std::vector<ZK_Vector> const normals(4, ZK_Vector{0, 0, -1});
+    std::vector<ZK_Parameter> const parameters(4, ZK_Parameter{0.5F, 0.5F, 0});
+    std::vector<ZK_RGB32> const colors(4, ZK_RGB32(9, 8, 7));
+    strip.modify().set_vertex_normals(normals.data(), true);
+    strip.modify().set_vertex_parameters(parameters.data(), 1, true);
+    strip.modify().set_vertex_colors(colors.data(), true);
+    f.draw(strip);
+    EXPECT_EQ(records(), (std::vector<int>{21}));
+}
+
 } // namespace
