@@ -11,4 +11,5 @@
 #include <zorvi/raster/span.h>
 #include <zorvi/raster/span_line.h>
 #include <zorvi/raster/span_rasterizer.h>
+#include <zorvi/raster/surface_spans.h>
 #include <zorvi/raster/triangle_clip.h>
