@@ -238,6 +238,8 @@ private:
         return left;
     }
 
+    void pass_through(Edge* e, Vertex p) { s.push(e, p); }
+
     bool on_passing() {
         Edge* e = s.edge_of(a);
         if (!e)
@@ -301,10 +303,10 @@ private:
                 close_piece(e, a);
             // The first close may have removed a dead neighbour: the edge beside e is read again.
             close_piece(e, a);
-            f = e->next;
-            if (!f)
-                return false;
         }
+        f = this->crossing_partner(e);
+        if (!f)
+            return false;
         s.push(e, a);
         s.set_lower(e, b);
         s.push(f, a);
@@ -512,7 +514,7 @@ private:
             return false;
         if (ending->lower == z.point)
             return close_neighbours(e);
-        if (s.is_left_of_edge(ending, z.point, y.point, false))
+        if (s.lies_clearly_left_of_edge(ending, z.point))
             return false;
         return close_over_edges(e);
     }

@@ -200,6 +200,18 @@ bool Contour_Sweep<Real>::is_left_of_edge(Edge const* e, Point const* p, Point c
     return tie();
 }
 
+template <class Real> bool Contour_Sweep<Real>::lies_clearly_left_of_edge(Edge const* e, Point const* p) const {
+    Point const* t = e->chain ? e->chain->point : e->upper;
+    Point const* l = e->lower;
+    if (!t || !l)
+        return false;
+    if (v(p) == v(t))
+        return u(p) < u(t);
+    if (v(p) == v(l))
+        return u(p) < u(l);
+    return (u(l) - u(t)) * (v(p) - v(t)) - epsilon > (v(l) - v(t)) * (u(p) - u(t));
+}
+
 template <class Real>
 void Contour_Sweep<Real>::schedule_crossing(Edge* left, Edge* right, Real min_left, Real min_right) {
     if (!left->lower || !right->lower || !left->upper || !right->upper)

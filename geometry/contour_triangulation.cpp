@@ -100,6 +100,11 @@ private:
             advance_left_chain(e, p);
     }
 
+    void pass_through(Edge* e, Vertex p) {
+        advance(e, p);
+        s.push(e, p);
+    }
+
     // Orders a new segment among segments that leave the same point.
     bool on_passing() {
         Edge* e = s.edge_of(a);
@@ -136,7 +141,7 @@ private:
         Edge* e = s.edge_of(a);
         if (!e)
             return false;
-        Edge* f = Sweep::first_live_from(e->next);
+        Edge* f = this->crossing_partner(e);
         if (!f)
             return false;
         if (e->side == right_side) {
@@ -400,7 +405,7 @@ private:
             return false;
         if (ending->lower == z.point)
             return close_neighbours(e);
-        if (s.is_left_of_edge(ending, z.point, y.point, false))
+        if (s.lies_clearly_left_of_edge(ending, z.point))
             return false;
         return close_over_edges(e);
     }
