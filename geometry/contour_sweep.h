@@ -460,7 +460,9 @@ protected:
             }
             return {d, e, nullptr};
         }
-        s.check(f->prev, d, eps, eps);
+        // A inside a piece beside a dead pair revives the pair and lets d go, so d is checked only when it stays.
+        if (!(f->side == right_side && f->prev && !f->prev->is_live()))
+            s.check(f->prev, d, eps, eps);
         return {d, e, f};
     }
 

@@ -149,6 +149,8 @@ TEST(ContourTriangulation, KnownHardOutlinesAreCoveredOnce) {
         {"three segments through one crossing",
          {{{14, 6}, {7, 6}, {13, 7}, {6, 14}, {4, 16}},
           {{8, 3}, {12, 3}, {14, 15}, {7, 12}, {10, 3}, {7, 2}, {16, 2}}}},
+        {"start beside a dead pair",
+         {{{6, 4}, {1, 9}, {18, 17}, {13, 5}, {15, 4}, {11, 16}, {13, 2}, {8, 1}, {9, 4}, {0, 3}, {8, 9}}}},
         {"comb",
          {{{0, 0},
            {9, 0},
