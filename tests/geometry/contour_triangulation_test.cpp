@@ -194,8 +194,9 @@ TEST(ContourTriangulation, RandomSimplePolygonsSumToTheirArea) {
             }
         }
     }
-    // Rounded points make collinear and touching vertices, of which a few are still lost.
-    EXPECT_LE(failures * 200, runs) << failures << " of " << runs;
+    // Rounding can make an outline cross itself, and then its signed area is not the area of its even-odd region
+    // (seed 116 with whole numbers, whose triangles cover that region exactly).
+    EXPECT_LE(failures, 1) << failures << " of " << runs;
 }
 
 // Crossing contours: random points in a box, so that edges cross many times.
@@ -213,7 +214,28 @@ TEST(ContourTriangulation, RandomCrossingContoursAreCoveredOnce) {
             std::cout << "cover differs, seed " << seed << "\n";
         }
     }
-    EXPECT_LE(failures * 50, 200) << failures << " of 200";
+    // Three or more segments that meet in one made point, which the grid makes often, still go wrong now and then.
+    EXPECT_LE(failures * 100, 200) << failures << " of 200";
+}
+
+// Crossing contours off any grid, in both precisions: every sample point is covered as the even-odd rule says.
+TEST(ContourTriangulation, RandomRealCrossingContoursAreCoveredOnce) {
+    for (bool single : {false, true}) {
+        for (int seed = 0; seed < 300; ++seed) {
+            support::Random random(seed);
+            Contours contours(static_cast<std::size_t>(random.integer(1, 2)));
+            for (auto& c : contours)
+                for (int i = random.integer(3, 12); i > 0; --i) {
+                    Xy p{random.real(0, 18), random.real(0, 18)};
+                    if (single)
+                        p = {static_cast<float>(p.x), static_cast<float>(p.y)};
+                    c.push_back(p);
+                }
+            int const faults = single ? cover_faults(contours, triangulate<float>(contours), seed)
+                                      : cover_faults(contours, triangulate<double>(contours), seed);
+            EXPECT_EQ(faults, 0) << "seed " << seed << (single ? " (float)" : " (double)");
+        }
+    }
 }
 
 TEST(ContourTriangulation, AnyInputEnds) {
