@@ -601,8 +601,14 @@ private:
         s.unlink(p1, p2);
         s.free_edge(p1);
         s.free_edge(p2);
-        if (vtx.point == z.point)
+        if (vtx.point == z.point) {
+            // A merge that passed over one piece: e runs on along the segment it took, beside new neighbours.
+            if (e->side == right_side) {
+                s.check(e->prev, e, eps, eps);
+                s.check(e, e->next, eps, eps);
+            }
             return true;
+        }
         for (;; l = l->next) {
             if (!l)
                 return false;

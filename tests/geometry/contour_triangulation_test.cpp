@@ -151,6 +151,7 @@ TEST(ContourTriangulation, KnownHardOutlinesAreCoveredOnce) {
           {{8, 3}, {12, 3}, {14, 15}, {7, 12}, {10, 3}, {7, 2}, {16, 2}}}},
         {"start beside a dead pair",
          {{{6, 4}, {1, 9}, {18, 17}, {13, 5}, {15, 4}, {11, 16}, {13, 2}, {8, 1}, {9, 4}, {0, 3}, {8, 9}}}},
+        {"merge over one piece", {{{0, 9}, {2, 7}, {0, 0}, {1, 9}}, {{2, 7}, {1, 8}, {1, 0}}}},
         {"comb",
          {{{0, 0},
            {9, 0},
@@ -215,7 +216,7 @@ TEST(ContourTriangulation, RandomCrossingContoursAreCoveredOnce) {
         }
     }
     // Three or more segments that meet in one made point, which the grid makes often, still go wrong now and then.
-    EXPECT_LE(failures * 100, 200) << failures << " of 200";
+    EXPECT_LE(failures, 1) << failures << " of 200";
 }
 
 // Crossing contours off any grid, in both precisions: every sample point is covered as the even-odd rule says.
