@@ -245,8 +245,9 @@ void Contour_Sweep<Real>::schedule_crossing(Edge* left, Edge* right, Real min_le
         return;
     Point const x{r->x + (p->x - r->x) * t_left, r->y + (p->y - r->y) * t_left, r->z + (p->z - r->z) * t_left};
     Real const xv = v(&x);
+    // The same crossing reached through another pair of segments may round to just above a chain top made there.
     for (Edge const* e : {left, right})
-        if (e->chain && v(e->chain->point) > xv)
+        if (e->chain && v(e->chain->point) > xv + epsilon)
             return;
 
     // After the vertex events above the level, and after the crossings pending at or above it.

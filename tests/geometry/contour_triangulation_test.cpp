@@ -152,6 +152,8 @@ TEST(ContourTriangulation, KnownHardOutlinesAreCoveredOnce) {
         {"start beside a dead pair",
          {{{6, 4}, {1, 9}, {18, 17}, {13, 5}, {15, 4}, {11, 16}, {13, 2}, {8, 1}, {9, 4}, {0, 3}, {8, 9}}}},
         {"merge over one piece", {{{0, 9}, {2, 7}, {0, 0}, {1, 9}}, {{2, 7}, {1, 8}, {1, 0}}}},
+        {"crossing found again through a coincident edge",
+         {{{10, 2}, {10, 17}, {0, 0}, {10, 0}, {10, 13}, {2, 5}, {15, 2}}}},
         {"comb",
          {{{0, 0},
            {9, 0},
