@@ -481,6 +481,8 @@ private:
         Edge geometry;
         Sweep::copy_geometry(&geometry, p2);
         Edge* l = p2->next;
+        // Live edges stay for the whole walk; the first edge the walk passes over comes to stand beside this one.
+        Edge* const before = p1->prev && p1->prev->is_live() ? p1->prev : nullptr;
         s.unlink(p1, p2);
         s.free_edge(p1);
         s.free_edge(p2);
@@ -539,6 +541,8 @@ private:
         // The edge now runs on along the ending edge's segment, beside new neighbours.
         s.check(l->prev, l, eps, eps);
         s.check(l, l->next, eps, eps);
+        if (before)
+            s.check(before, before->next, eps, eps);
         return true;
     }
 

@@ -154,6 +154,7 @@ TEST(ContourTriangulation, KnownHardOutlinesAreCoveredOnce) {
         {"merge over one piece", {{{0, 9}, {2, 7}, {0, 0}, {1, 9}}, {{2, 7}, {1, 8}, {1, 0}}}},
         {"crossing found again through a coincident edge",
          {{{10, 2}, {10, 17}, {0, 0}, {10, 0}, {10, 13}, {2, 5}, {15, 2}}}},
+        {"closing run over a crossing", {{{0, 0}, {4, 14}, {1, 0}}, {{4, 10}, {3, 10}, {6, 6}, {1, 13}, {0, 0}}}},
         {"comb",
          {{{0, 0},
            {9, 0},
