@@ -160,8 +160,8 @@ private:
             s.set_lower(f, y);
         }
         Sweep::exchange_upper(e, f);
-        s.check(e->prev, e, eps, eps);
-        s.check(f, f->next, eps, eps);
+        s.check(e->prev, e, eps, 0);
+        s.check(f, f->next, 0, eps);
         return true;
     }
 
