@@ -236,7 +236,9 @@ void Contour_Sweep<Real>::schedule_crossing(Edge* left, Edge* right, Real min_le
         t_left = (sv * dru - su * drv) / det;
         t_right = (sv * dlu - su * dlv) / det;
     }
-    if (!(t_left >= min_left) || !(t_right >= min_right))
+    // A limit of 0 admits a crossing at the very start of the segment, which may round to just before it.
+    auto const from = [](Real limit) { return limit > 0 ? limit : -epsilon; };
+    if (!(t_left >= from(min_left)) || !(t_right >= from(min_right)))
         return;
     auto const within = [](Real t, std::int32_t lower_source) {
         return lower_source >= 0 ? static_cast<double>(t) < Sweep_Traits<Real>::input_end_limit : t <= 1;

@@ -135,10 +135,10 @@ TEST(ContourPolygonization, RandomOutlinesMakeConvexPiecesWithinTheLimit) {
             }
         }
         // Outlines that cross themselves on a grid, where three or more segments often meet in one point, still
-        // lose or overlap pieces in about one case of thirty.
+        // lose or overlap pieces in about one case of seventy.
         std::cout << (crossing ? "crossing" : "simple") << " outlines: " << failures << " of " << runs << " faulty\n";
         if (crossing) {
-            EXPECT_LE(failures * 25, runs);
+            EXPECT_LE(failures * 50, runs);
         }
     }
 }

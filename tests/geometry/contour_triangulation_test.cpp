@@ -156,6 +156,7 @@ TEST(ContourTriangulation, KnownHardOutlinesAreCoveredOnce) {
          {{{10, 2}, {10, 17}, {0, 0}, {10, 0}, {10, 13}, {2, 5}, {15, 2}}}},
         {"closing run over a crossing", {{{0, 0}, {4, 14}, {1, 0}}, {{4, 10}, {3, 10}, {6, 6}, {1, 13}, {0, 0}}}},
         {"crossing at a vertex on a third edge", {{{0, 2}, {1, 2}, {0, 1}, {0, 0}}, {{0, 2}, {1, 0}, {0, 0}}}},
+        {"turn on a vertex inside a spike", {{{6, 11}, {13, 4}, {8, 9}, {0, 10}, {8, 10}, {3, 0}}}},
         {"comb",
          {{{0, 0},
            {9, 0},
