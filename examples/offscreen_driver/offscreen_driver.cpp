@@ -6,6 +6,7 @@
 #include "offscreen_driver.h"
 
 #include <zorvi/core/loader.h>
+#include <zorvi/geometry/contour_set.h>
 #include <zorvi/math/numeric.h>
 #include <zorvi/raster/pen_fill.h>
 #include <zorvi/render/palette.h>
@@ -162,18 +163,41 @@ private:
         return ZK_RGB32(quantized(color.red), quantized(color.green), quantized(color.blue));
     }
 
-    // Rows of any kind: `look(row, i)` tells how column i of a row looks.
+    // Rows of any kind: `look(row, i)` tells how column i of a row looks. Under a clip region only the pieces of
+    // each row inside it are drawn.
     template <class Pixel, class Look>
     void put_block(ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step, Pixel const* block,
-                   Look const& look) {
+                   Look const& look, ZK_Contour_Set const& region = ZK_Contour_Set()) {
         std::int64_t const columns = std::int64_t{second->x} - first->x + 1;
         if (columns < 1)
             return;
         for (int y = first->y, k = 0; y >= second->y; --y, ++k) {
             auto const* row = reinterpret_cast<Pixel const*>(reinterpret_cast<unsigned char const*>(block) +
                                                              std::int64_t{k} * row_step);
-            put_row(
-                first->x, y, columns, [&](std::int64_t i) { return look(row, i); }, first->z, second->z);
+            auto const put = [&](std::int64_t from, std::int64_t to) {
+                put_row(
+                    first->x, y, columns, [&](std::int64_t i) { return look(row, i); }, first->z, second->z, from, to);
+            };
+            if (!region) {
+                put(first->x, second->x);
+                continue;
+            }
+            ZK_Contour_Set pieces;
+            ZK_Point const ends[2] = {{float(first->x), float(y), 0}, {float(second->x), float(y), 0}};
+            region.parts_inside(pieces, ZK_Contour_Set(2, ends, false));
+            if (!pieces)
+                continue;
+            // The pieces come in the precision of the region.
+            auto const column = [&](int i) {
+                return pieces->points_d ? pieces->points_d[i].x : pieces->points ? double(pieces->points[i].x) : 0.0;
+            };
+            for (int c = 0, start = 0; c < pieces->contour_count; start += pieces->counts[c], ++c) {
+                if (pieces->counts[c] < 1)
+                    continue;
+                double const a = column(start);
+                double const b = column(start + pieces->counts[c] - 1);
+                put(zorvi::detail::round_to_pixel(std::min(a, b)), zorvi::detail::round_to_pixel(std::max(a, b)));
+            }
         }
     }
 
@@ -237,24 +261,29 @@ private:
         });
     }
 
-    // CMYK32 rows have no standard routine to clip them, so under a complex clip this device draws none.
+    // CMYK32 rows have no standard routine to bring them into another form or clip them, so this device clips them
+    // itself.
     static void draw_cmyk32_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                                  ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step,
                                  ZK_CMYK32 const* block, int resolution) {
         Offscreen_Device& device = of(renderer);
-        if (device.color_system != ZK_Color_System::cmyk32 || clipped(rendition))
+        if (device.color_system != ZK_Color_System::cmyk32)
             return;
-        device.put_block(first, second, row_step, block,
-                         [&](ZK_CMYK32 const* row, std::int64_t i) { return shown_ink(row[i], resolution); });
+        device.put_block(
+            first, second, row_step, block,
+            [&](ZK_CMYK32 const* row, std::int64_t i) { return shown_ink(row[i], resolution); },
+            (*rendition)->transform->complex_clip);
     }
 
     // Column i of the row takes the depth z0 + (z1 - z0) i / columns, truncated, stepped without a division.
+    // Only the columns from `from` to `to` are drawn.
     template <class Look>
-    void put_row(std::int64_t x0, int y, std::int64_t columns, Look const& row, std::int64_t z0, std::int64_t z1) {
+    void put_row(std::int64_t x0, int y, std::int64_t columns, Look const& row, std::int64_t z0, std::int64_t z1,
+                 std::int64_t from, std::int64_t to) {
         if (y < 0 || y >= height)
             return;
-        std::int64_t const first = std::max<std::int64_t>(x0, 0);
-        std::int64_t const last = std::min<std::int64_t>(x0 + columns, width);
+        std::int64_t const first = std::max<std::int64_t>({x0, from, 0});
+        std::int64_t const last = std::min<std::int64_t>({x0 + columns, to + 1, width});
         if (first >= last)
             return;
         std::size_t const top_row = std::size_t(height - 1 - y) * std::size_t(width);
