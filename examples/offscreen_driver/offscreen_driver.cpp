@@ -4,7 +4,6 @@
 
 #include "offscreen_driver.h"
 
-#include <zorvi/core/loader.h>
 #include <zorvi/render/renderer.h>
 #include <zorvi/render/rendition.h>
 #include <zorvi/render/standard_routines.h>
@@ -18,8 +17,6 @@
 #else
 #define OFFSCREEN_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
-
-ZORVI_MODULE_VERSION(10, 1, "");
 
 namespace {
 
