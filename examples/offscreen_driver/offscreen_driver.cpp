@@ -5,7 +5,6 @@
 
 #include "offscreen_driver.h"
 
-#include <zorvi/core/loader.h>
 #include <zorvi/geometry/contour_set.h>
 #include <zorvi/math/numeric.h>
 #include <zorvi/raster/pen_fill.h>
@@ -25,8 +24,6 @@
 #else
 #define OFFSCREEN_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
-
-ZORVI_MODULE_VERSION(10, 1, "");
 
 namespace {
 
