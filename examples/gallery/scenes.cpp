@@ -2,6 +2,7 @@
 
 #include "../offscreen_driver/offscreen_driver.h"
 #include "device_scenes.h"
+#include "shape_scenes.h"
 
 #include <zorvi/core/loader.h>
 #include <zorvi/geometry.h>
@@ -161,6 +162,7 @@ std::vector<Scene> const& scenes() {
         std::vector<Scene> out;
         for (Scene_Entry const& entry : entries())
             out.push_back(entry.scene);
+        out.insert(out.end(), shape_scenes().begin(), shape_scenes().end());
         return out;
     }();
     return list;
@@ -173,9 +175,10 @@ Picture render_scene(std::size_t index, int width, int height, std::wstring cons
     std::wstring const module = std::wstring(offscreen_module_name) + L".so";
 #endif
     ZK_Dynamic_Load_Status status;
-    Scene_Entry const& entry = entries().at(index);
+    // The built-in scenes come first; the shape scenes follow them.
+    Scene_Entry const* const entry = index < entries().size() ? &entries()[index] : nullptr;
     wchar_t const* const create_routine =
-        entry.look == Look::pen ? offscreen_create_plotter_routine : offscreen_create_routine;
+        entry && entry->look == Look::pen ? offscreen_create_plotter_routine : offscreen_create_routine;
     auto const create = reinterpret_cast<Offscreen_Create>(
         ZR_Load_Dynamic_Routine(module.c_str(), create_routine, driver_folder.c_str(), &status));
     auto const pixels = reinterpret_cast<Offscreen_Pixels>(
@@ -188,9 +191,13 @@ Picture render_scene(std::size_t index, int width, int height, std::wstring cons
     {
         ZK_Device_Data* device = create(width, height, true);
         ZK_Renderer const holder(device);
-        if (entry.system != ZK_Color_System::rgb32)
-            use_color_system(*device, entry.system);
-        draw(*device, entry.look, width, height);
+        if (!entry) {
+            draw_shape_scene(*device, index - entries().size(), width, height);
+        } else {
+            if (entry->system != ZK_Color_System::rgb32)
+                use_color_system(*device, entry->system);
+            draw(*device, entry->look, width, height);
+        }
         ZK_RGB32 const* frame = pixels(device);
         picture = {width, height, std::vector<ZK_RGB32>(frame, frame + std::size_t(width) * std::size_t(height))};
     }
