@@ -3,7 +3,6 @@
 // The drawing routines that the drawing folders have yet to supply: they draw nothing for now. Each leaves this file
 // when its real body lands.
 
-void ZR_Standard_Draw_3D_Shell(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Shell const*) {}
 void ZR_Standard_Draw_3D_Lattice(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Lattice const*) {}
 void ZR_Standard_Draw_3D_Tristrip(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Tristrip const*) {}
 void ZR_Standard_Draw_3D_Linestrip(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Linestrip const*) {}
@@ -13,41 +12,10 @@ void ZR_Standard_Draw_3D_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, 
 void ZR_Standard_Draw_3D_Polymarker(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Polymarker const*) {}
 void ZR_Standard_Draw_3D_Polygon(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Polygon const*) {}
 void ZR_Standard_Draw_3D_Text(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Text const*) {}
-void ZR_Standard_Draw_2D_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*) {}
-void ZR_Standard_Draw_DC_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*) {}
-void ZR_Standard_Draw_2DI_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*) {}
-void ZR_Standard_Draw_DCI_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*) {}
-void ZR_Standard_Draw_2DD_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point_D const*) {}
-void ZR_Standard_Draw_2D_Colorized_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
-                                                ZK_RGB32 const*, bool) {}
-void ZR_Standard_Draw_DC_Colorized_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
-                                                ZK_RGB32 const*, bool) {}
-void ZR_Standard_Draw_2DI_Colorized_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
-                                                 ZK_RGB32 const*, bool) {}
-void ZR_Standard_Draw_DCI_Colorized_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
-                                                 ZK_RGB32 const*, bool) {}
-void ZR_Standard_Draw_2DD_Colorized_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point_D const*,
-                                                 ZK_RGB32 const*, bool) {}
-void ZR_Standard_Draw_2D_Gouraud_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
-                                              ZK_RGB32 const*) {}
-void ZR_Standard_Draw_DC_Gouraud_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
-                                              ZK_RGB32 const*) {}
-void ZR_Standard_Draw_2DI_Gouraud_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
-                                               ZK_RGB32 const*) {}
-void ZR_Standard_Draw_DCI_Gouraud_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
-                                               ZK_RGB32 const*) {}
-void ZR_Standard_Draw_2DD_Gouraud_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point_D const*,
-                                               ZK_RGB32 const*) {}
-void ZR_Standard_Draw_2D_Phong_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
-                                            ZK_Vector const*, ZK_RGB32 const*, ZK_Point const*, float const*) {}
 void ZR_Standard_Draw_DC_Phong_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
                                             ZK_Vector const*, ZK_RGB32 const*, ZK_Point const*, float const*) {}
-void ZR_Standard_Draw_2DI_Phong_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
-                                             ZK_Vector const*, ZK_RGB32 const*, ZK_Point const*, float const*) {}
 void ZR_Standard_Draw_DCI_Phong_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
                                              ZK_Vector const*, ZK_RGB32 const*, ZK_Point const*, float const*) {}
-void ZR_Standard_Draw_2DD_Phong_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point_D const*,
-                                             ZK_Vector const*, ZK_RGB32 const*, ZK_Point_D const*, float const*) {}
 void ZR_Standard_Draw_2D_Textured_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
                                                ZK_RGB32 const*, ZK_Parameter const*, int, float const*,
                                                ZK_Vector const*) {}
@@ -133,14 +101,9 @@ void ZR_Standard_Draw_2DI_Elliptical_Arc(ZK_Renderer_Data const*, ZK_Rendition c
 void ZR_Standard_Draw_DCI_Elliptical_Arc(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
                                          ZK_DCI_Point const*, double, double, double, ZK_RGB32 const*) {}
 void ZR_Standard_Draw_2D_Dot(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_RGB32 const*) {}
-void ZR_Standard_Draw_DC_Dot(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_RGB32 const*) {}
 void ZR_Standard_Draw_2DI_Dot(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*, ZK_RGB32 const*) {}
-void ZR_Standard_Draw_DCI_Dot(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*, ZK_RGB32 const*) {}
 void ZR_Standard_Draw_2D_Image(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Shared_Image const*) {}
-void ZR_Standard_Draw_DC_Image(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Shared_Image const*) {}
 void ZR_Standard_Draw_2DI_Image(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
-                                ZK_Shared_Image const*) {}
-void ZR_Standard_Draw_DCI_Image(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
                                 ZK_Shared_Image const*) {}
 void ZR_Standard_Draw_2D_Text(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, char const*, int) {}
 void ZR_Standard_Draw_2D_Text_Wide(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, wchar_t const*, int) {
@@ -148,42 +111,9 @@ void ZR_Standard_Draw_2D_Text_Wide(ZK_Renderer_Data const*, ZK_Rendition const*,
 void ZR_Standard_Draw_2DI_Text(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*, char const*, int) {}
 void ZR_Standard_Draw_2DI_Text_Wide(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*, wchar_t const*,
                                     int) {}
-void ZR_Standard_Draw_DC_RGB32_Image(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*,
-                                     int, ZK_RGB32 const*, int, ZK_Packing const*) {}
-void ZR_Standard_Draw_DCI_RGB32_Image(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
-                                      ZK_DCI_Point const*, int, ZK_RGB32 const*, int, ZK_Packing const*) {}
-void ZR_Standard_Draw_DC_CMYK32_Image(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*,
-                                      int, ZK_CMYK32 const*, int) {}
-void ZR_Standard_Draw_DCI_CMYK32_Image(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
-                                       ZK_DCI_Point const*, int, ZK_CMYK32 const*, int) {}
-void ZR_Standard_Draw_DC_Index8_Image(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*,
-                                      int, unsigned char const*) {}
-void ZR_Standard_Draw_DCI_Index8_Image(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
-                                       ZK_DCI_Point const*, int, unsigned char const*) {}
-void ZR_Standard_Draw_DC_Gray8_Image(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*,
-                                     int, unsigned char const*, int) {}
-void ZR_Standard_Draw_DCI_Gray8_Image(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
-                                      ZK_DCI_Point const*, int, unsigned char const*, int) {}
-void ZR_Standard_Draw_DC_Bitonal_Image(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*,
-                                       int, unsigned char const*, ZK_Bitonal_Format const*) {}
-void ZR_Standard_Draw_DCI_Bitonal_Image(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
-                                        ZK_DCI_Point const*, int, unsigned char const*, ZK_Bitonal_Format const*) {}
-void ZR_Standard_Draw_DC_Depth16_Image(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*,
-                                       int, std::uint16_t const*) {}
-void ZR_Standard_Draw_DC_Depth32_Image(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*,
-                                       int, std::uint32_t const*) {}
-void ZR_Standard_Read_DC_Color_Image(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*,
-                                     ZK_Image_Format const*, ZK_Shared_Image*) {}
-void ZR_Standard_Read_DC_Depth_Image(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*,
-                                     ZK_Image_Format const*, ZK_Shared_Image*) {}
-void ZR_Standard_Clear_Drawing_Buffer(ZK_Renderer_Data const*, ZK_Rendition const*) {}
 void ZR_Standard_Create_Frame_Buffer(ZK_Renderer_Data const*, int, int, ZK_Image_Format const*, ZK_Shared_Image*) {}
 void ZR_Standard_Display_Frame_Buffer(ZK_Renderer_Data const*, ZK_DCI_Point const*, ZK_DCI_Point const*,
                                       ZK_Shared_Image const*, int, int) {}
-void ZR_Standard_Read_DCI_Color_Image(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
-                                      ZK_DCI_Point const*, ZK_Image_Format const*, ZK_Shared_Image*) {}
-void ZR_Standard_Read_DCI_Depth_Image(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
-                                      ZK_DCI_Point const*, ZK_Image_Format const*, ZK_Shared_Image*) {}
 void ZR_Tessellate_DC_Ellipse(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*, double,
                               double, double, ZK_RGB32 const*) {}
 void ZR_Tessellate_DCI_Ellipse(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*, ZK_DCI_Point const*,

@@ -1,0 +1,168 @@
+#include "draw_dc/strip.h"
+
+#include <zorvi/draw_dc/complex_clip.h>
+#include <zorvi/geometry/contour_set.h>
+#include <zorvi/math/numeric.h>
+#include <zorvi/render/renderer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr float degenerate_area = 1e-6F;
+constexpr int channel_count = 4;
+constexpr int channel_max = 255;
+
+// The plane through (x, y, c) at the three corners: c(x, y) = (P x + Q y + S) * scale.
+void setup_plane(ZK_Point const& a, ZK_Point const& b, ZK_Point const& c, float ca, float cb, float cc,
+                 ZK_Color_Plane& plane, float& scale) {
+    plane.p = (b.y - a.y) * (cc - ca) - (cb - ca) * (c.y - a.y);
+    plane.q = (cb - ca) * (c.x - a.x) - (cc - ca) * (b.x - a.x);
+    plane.r = (c.y - a.y) * (b.x - a.x) - (b.y - a.y) * (c.x - a.x);
+    plane.s = -(plane.p * a.x + plane.q * a.y + plane.r * ca);
+    scale = std::abs(plane.r) < degenerate_area ? 0.0F : -1.0F / plane.r;
+}
+
+float plane_value(ZK_Color_Plane const& plane, float scale, ZK_Point const& point) {
+    return (plane.p * point.x + plane.q * point.y + plane.s) * scale;
+}
+
+std::uint8_t channel_of(ZK_RGB32 const& color, int channel) {
+    switch (channel) {
+    case 0: return color.red;
+    case 1: return color.green;
+    case 2: return color.blue;
+    default: return color.alpha;
+    }
+}
+
+// A channel from its plane, clamped: slivers can put a plane value far outside the byte.
+std::uint8_t clamped_channel(float value) {
+    return static_cast<std::uint8_t>(std::clamp(zorvi::detail::to_int(value), 0, channel_max));
+}
+
+// The piece's corners with the depth of the strip triangle's plane.
+void piece_points(ZK_Point const* a, ZK_Point const* b, ZK_Point const* c, ZK_Redraw_Context const& context,
+                  ZK_Point (&out)[3]) {
+    out[0] = *a;
+    out[1] = *b;
+    out[2] = *c;
+    for (ZK_Point& point : out)
+        point.z =
+            context.depth_scale != 0 ? plane_value(context.depth, context.depth_scale, point) : context.flat_depth;
+}
+
+struct Box {
+    float left = std::numeric_limits<float>::infinity(), right = -left, bottom = left, top = -left;
+
+    void add(ZK_Point const& p) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    // False only when the two surely do not meet; NaN never decides.
+    bool may_meet(Box const& other) const {
+        return !(other.right < left || other.left > right || other.top < bottom || other.bottom > top);
+    }
+};
+
+} // namespace
+
+ZK_Rendition ZR_Rendition_Without_Complex_Clip(ZK_Rendition const& rendition) {
+    ZK_Rendition copy = rendition;
+    copy.set_complex_clip(nullptr, false);
+    return copy;
+}
+
+void ZR_Setup_Color_Planes(ZK_Point const* p0, ZK_Point const* p1, ZK_Point const* p2, ZK_RGB32 const* c0,
+                           ZK_RGB32 const* c1, ZK_RGB32 const* c2, ZK_Color_Plane* planes, float* scales) {
+    for (int channel = 0; channel < channel_count; ++channel)
+        setup_plane(*p0, *p1, *p2, channel_of(*c0, channel), channel_of(*c1, channel), channel_of(*c2, channel),
+                    planes[channel], scales[channel]);
+}
+
+void ZR_Setup_Depth_Plane(ZK_Point const* p0, ZK_Point const* p1, ZK_Point const* p2, ZK_Redraw_Context& context) {
+    setup_plane(*p0, *p1, *p2, p0->z, p1->z, p2->z, context.depth, context.depth_scale);
+    context.flat_depth = p0->z;
+}
+
+void ZR_Redraw_Clipped_Triangle(ZK_Point const* a, ZK_Point const* b, ZK_Point const* c, void* user_data) {
+    auto const& context = *static_cast<ZK_Redraw_Context const*>(user_data);
+    ZK_Point points[3];
+    piece_points(a, b, c, context, points);
+    if (context.color)
+        context.renderer->call<ZK_Action_Id::draw_dc_colorized_polytriangle>(context.rendition, 3, points,
+                                                                             context.color, true);
+    else
+        context.renderer->call<ZK_Action_Id::draw_dc_polytriangle>(context.rendition, 3, points);
+}
+
+void ZR_Redraw_Clipped_Gouraud_Triangle(ZK_Point const* a, ZK_Point const* b, ZK_Point const* c, void* user_data) {
+    auto const& context = *static_cast<ZK_Redraw_Context const*>(user_data);
+    ZK_Point points[3];
+    piece_points(a, b, c, context, points);
+    ZK_RGB32 colors[3];
+    for (int i = 0; i < 3; ++i) {
+        std::uint8_t channels[channel_count];
+        for (int channel = 0; channel < channel_count; ++channel)
+            channels[channel] =
+                clamped_channel(plane_value(context.planes[channel], context.scales[channel], points[i]));
+        colors[i] = ZK_RGB32(channels[0], channels[1], channels[2], channels[3]);
+    }
+    context.renderer->call<ZK_Action_Id::draw_dc_gouraud_polytriangle>(context.rendition, 3, points, colors);
+}
+
+namespace zorvi::detail {
+
+bool has_complex_clip(ZK_Rendition const& rendition) {
+    return static_cast<bool>(rendition.net()->transform->complex_clip);
+}
+
+void to_float_points(int count, ZK_DCI_Point const* points, ZK_Point* out) {
+    for (int i = 0; i < count; ++i)
+        out[i] = {static_cast<float>(points[i].x), static_cast<float>(points[i].y), static_cast<float>(points[i].z)};
+}
+
+ZK_Shape_Engine_Data const* fill_shape_engine(ZK_Rendition const& rendition) {
+    ZK_Fill_Shape const& shape = rendition.net()->face->fill_shape;
+    return shape ? shape->engine : nullptr;
+}
+
+void redraw_strip_in_clip(ZK_Renderer_Data const* renderer, ZK_Rendition const& rendition, int count,
+                          ZK_Point const* points, ZK_RGB32 const* colors, bool single_color, Piece_Redraw prepare,
+                          ZK_Contour_Set_Data::Plain_Triangle_Callback callback) {
+    ZK_Transform_Data const& transform = *rendition.net()->transform;
+    ZK_Contour_Set const region =
+        ZR_Offset_Contour_Set(transform.complex_clip, transform.viewport.left, transform.viewport.bottom);
+    if (!region)
+        return;
+    Box region_box;
+    bool const boxed = region->points != nullptr;
+    for (int i = 0; boxed && i < region->total_points; ++i)
+        region_box.add(region->points[i]);
+
+    ZK_Rendition const copy = ZR_Rendition_Without_Complex_Clip(rendition);
+    ZK_Redraw_Context context{renderer, &copy, colors, {}, {}, {}, 0, 0};
+    for (int k = 0; k + 2 < count; ++k) {
+        ZK_Point const* corners = points + k;
+        Box triangle_box;
+        for (int i = 0; i < 3; ++i)
+            triangle_box.add(corners[i]);
+        if (!boxed || region_box.may_meet(triangle_box)) {
+            ZK_Contour_Set const triangle(3, corners, false);
+            ZK_Contour_Set pieces = region.intersect(triangle);
+            if (pieces && pieces->contour_count > 0) {
+                prepare(context, k, corners);
+                pieces.modify().force_projection(ZK_Vector{0, 0, 1});
+                pieces->triangulate(callback, &context);
+            }
+        }
+        if (colors && !single_color)
+            context.color = colors + k + 1;
+    }
+}
+
+} // namespace zorvi::detail

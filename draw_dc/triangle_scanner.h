@@ -1,0 +1,161 @@
+#pragma once
+
+#include <zorvi/raster/span.h>
+
+#include <cstdint>
+#include <utility>
+
+// The one triangle scanner of the strip actions. It covers rows top.y to bottom.y - 1 and, in each, the columns from
+// the start edge up to but not including the end edge, so two triangles that share an edge paint every pixel along
+// it once:
+//
+//        top            the long edge runs from top to bottom; the upper short edge from top to middle, the
+//        /\             lower one from middle to bottom. Rows of the upper half end before middle.y.
+//       /  \ middle
+//      /  /
+//     / /
+//    //
+//  bottom
+//
+// What an edge carries beyond x and z is the business of an edge kind:
+//   Vertex                               the attributes of one vertex
+//   setup(edge, from, to, rows)          steppers from one vertex to another
+//   advance(edge)                        one row
+//   copy(span_end, edge)                 the values its rasterizer reads
+namespace zorvi::detail {
+
+struct No_Attributes {
+    struct Vertex {};
+    static void setup(ZK_Span_Edge&, Vertex const&, Vertex const&, int) {}
+    static void advance(ZK_Span_Edge&) {}
+    static void copy(ZK_Span_Edge&, ZK_Span_Edge const&) {}
+};
+
+// The four colour channels in 16.16.
+struct Color_Attributes {
+    using Vertex = ZK_RGB32;
+    static void setup(ZK_Span_Edge& edge, ZK_RGB32 const& from, ZK_RGB32 const& to, int rows) {
+        ZR_Setup_Fixed_Step(edge.red, from.red, to.red, rows);
+        ZR_Setup_Fixed_Step(edge.green, from.green, to.green, rows);
+        ZR_Setup_Fixed_Step(edge.blue, from.blue, to.blue, rows);
+        ZR_Setup_Fixed_Step(edge.alpha, from.alpha, to.alpha, rows);
+    }
+    static void advance(ZK_Span_Edge& edge) {
+        edge.red.advance();
+        edge.green.advance();
+        edge.blue.advance();
+        edge.alpha.advance();
+    }
+    static void copy(ZK_Span_Edge& out, ZK_Span_Edge const& edge) {
+        out.red.value = edge.red.value;
+        out.green.value = edge.green.value;
+        out.blue.value = edge.blue.value;
+        out.alpha.value = edge.alpha.value;
+    }
+};
+
+// Collects the spans of one triangle into a batch and hands every 64, and the rest at the end, to `flush`
+// (spans, count, first_y). A batch never holds rows of two triangles.
+template <class Flush> class Span_Writer {
+public:
+    Span_Writer(ZK_Span_Batch& spans, Flush& flusher) : batch(spans), flush(flusher) {}
+
+    ZK_Span& next(int y) {
+        if (written == 0)
+            first_y = y;
+        return batch.spans[written++];
+    }
+    void row_done() {
+        if (written == ZK_Span_Batch_Size)
+            finish();
+    }
+    void finish() {
+        if (written > 0)
+            flush(batch.spans, written, first_y);
+        written = 0;
+    }
+
+private:
+    ZK_Span_Batch& batch;
+    Flush& flush;
+    int written = 0;
+    int first_y = 0;
+};
+
+template <class Attributes> struct Scan_Vertex {
+    ZK_DCI_Point point;
+    typename Attributes::Vertex attributes;
+};
+
+template <class Attributes>
+void setup_edge(ZK_Span_Edge& edge, Scan_Vertex<Attributes> const& from, Scan_Vertex<Attributes> const& to, int rows) {
+    edge.rows = rows;
+    ZR_Setup_Fixed_Step(edge.x, from.point.x, to.point.x, rows);
+    ZR_Setup_Bresenham_Step(edge.z, from.point.z, to.point.z, rows);
+    Attributes::setup(edge, from.attributes, to.attributes, rows);
+}
+
+template <class Attributes> void advance_edge(ZK_Span_Edge& edge) {
+    edge.x.advance();
+    edge.z.advance();
+    Attributes::advance(edge);
+}
+
+template <class Attributes, class Flush>
+void scan_rows(ZK_Span_Edge& start, ZK_Span_Edge& end, int first_y, int rows, Span_Writer<Flush>& writer) {
+    for (int r = 0; r < rows; ++r) {
+        ZK_Span& span = writer.next(static_cast<int>(std::int64_t{first_y} + r));
+        span.start.x.value = start.x.value;
+        span.start.z.value = start.z.value;
+        span.end.x.value = end.x.value;
+        span.end.z.value = end.z.value;
+        Attributes::copy(span.start, start);
+        Attributes::copy(span.end, end);
+        writer.row_done();
+        advance_edge<Attributes>(start);
+        advance_edge<Attributes>(end);
+    }
+}
+
+// The vertices in strip order; depths already carry the depth offset. Triangles of no rows draw nothing.
+template <class Attributes, class Flush>
+void scan_triangle(Scan_Vertex<Attributes> v0, Scan_Vertex<Attributes> v1, Scan_Vertex<Attributes> v2,
+                   ZK_Span_Batch& batch, Flush& flush) {
+    // Sorted by y, keeping strip order among equal rows.
+    if (v1.point.y < v0.point.y)
+        std::swap(v0, v1);
+    if (v2.point.y < v1.point.y) {
+        std::swap(v1, v2);
+        if (v1.point.y < v0.point.y)
+            std::swap(v0, v1);
+    }
+    Scan_Vertex<Attributes> const& top = v0;
+    Scan_Vertex<Attributes> const& middle = v1;
+    Scan_Vertex<Attributes> const& bottom = v2;
+    std::int64_t const height = std::int64_t{bottom.point.y} - top.point.y;
+    if (height <= 0 || height > INT32_MAX)
+        return;
+    int const upper_rows = static_cast<int>(std::int64_t{middle.point.y} - top.point.y);
+    int const lower_rows = static_cast<int>(std::int64_t{bottom.point.y} - middle.point.y);
+
+    Span_Writer<Flush> writer(batch, flush);
+    ZK_Span_Edge long_edge, short_edge;
+    setup_edge<Attributes>(long_edge, top, bottom, static_cast<int>(height));
+    if (upper_rows > 0) {
+        setup_edge<Attributes>(short_edge, top, middle, upper_rows);
+        bool const short_starts = short_edge.x.step <= long_edge.x.step;
+        ZK_Span_Edge& start = short_starts ? short_edge : long_edge;
+        ZK_Span_Edge& end = short_starts ? long_edge : short_edge;
+        scan_rows<Attributes>(start, end, top.point.y, upper_rows, writer);
+    }
+    if (lower_rows > 0) {
+        setup_edge<Attributes>(short_edge, middle, bottom, lower_rows);
+        bool const short_starts = short_edge.x.value < long_edge.x.value;
+        ZK_Span_Edge& start = short_starts ? short_edge : long_edge;
+        ZK_Span_Edge& end = short_starts ? long_edge : short_edge;
+        scan_rows<Attributes>(start, end, middle.point.y, lower_rows, writer);
+    }
+    writer.finish();
+}
+
+} // namespace zorvi::detail

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <zorvi/raster/span.h>
+#include <zorvi/render/attributes.h>
+
+// What span producers share in setting up their span data.
+namespace zorvi::detail {
+
+// The face record's fill as the rasterizers read it: empty for solid, the record's own bitmap for a user pattern
+// (shared), else a bitmap of the global fill table, referred to without copying. Hatch and shape codes, which the
+// strips route elsewhere, give the table's placeholder bitmap.
+ZK_Fill_Pattern span_fill_pattern(ZK_Face_Data const& face);
+
+// The colour as requested and as the renderer's palette shows it.
+ZK_Driver_Color resolved_color(ZK_RGB32 color, ZK_Renderer_Data const* renderer);
+
+} // namespace zorvi::detail

@@ -1,0 +1,273 @@
+#include "draw_2d/strip_capture.h"
+#include "support/counting_hooks.h"
+
+#include <zorvi/draw_3d.h>
+#include <zorvi/geometry.h>
+#include <zorvi/shading.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+using enum ZK_Action_Id;
+using strip_test::calls;
+
+std::vector<int> records() {
+    std::vector<int> out;
+    for (auto const& call : calls())
+        out.push_back(call.record);
+    return out;
+}
+
+// The default camera looks from (0, 0, -5) at the origin over a field of 2 x 2: the square from -1 to 1 fills the
+// window. The strip actions below the shell are captured.
+struct Shell_Fixture : strip_test::Fixture {
+    Shell_Fixture() { strip_test::capture_strips(*device); }
+
+    void draw(ZK_Shell const& shell) { device->call<draw_3d_shell>(&rendition, &shell); }
+
+    void add_light() {
+        ZK_Light_Set lights{ZK_Distant_Light(ZK_Vector{0, 0, -1})};
+        rendition.modify_color().light_set = lights;
+    }
+};
+
+// A natural shell: one face, a strip over the points in order.
+ZK_Shell strip_shell(std::vector<ZK_Point> const& points) { return ZK_Shell(int(points.size()), points.data(), true); }
+
+std::vector<ZK_Point> const square = {{-0.5F, -0.5F, 0}, {0.5F, -0.5F, 0}, {-0.5F, 0.5F, 0}, {0.5F, 0.5F, 0}};
+
+TEST(Shell, ANaturalFaceInsideGoesInOneCallAndAWalkedOneInRuns) {
+    Shell_Fixture f;
+    ZK_Shell shell = strip_shell(square);
+    f.draw(shell);
+    ASSERT_EQ(records(), (std::vector<int>{11}));
+    EXPECT_EQ(calls()[0].points.size(), 4U);
+    EXPECT_TRUE(shell->connectivity) << "the natural list stays in the shell";
+
+    // Culling asked for, but without normals nothing can be culled: the walk draws one run.
+    calls().clear();
+    f.rendition.modify_misc().cull = true;
+    f.draw(shell);
+    EXPECT_EQ(records(), (std::vector<int>{10}));
+
+    // Double points never go to the device-coordinate actions.
+    calls().clear();
+    f.rendition.modify_misc().cull = false;
+    std::vector<ZK_Point_D> square_d;
+    for (auto const& p : square)
+        square_d.push_back({p.x, p.y, p.z});
+    f.draw(ZK_Shell(4, square_d.data(), true));
+    EXPECT_EQ(records(), (std::vector<int>{14}));
+
+    // Two points draw nothing; so do points all beyond one side.
+    calls().clear();
+    f.draw(ZK_Shell(2, square.data(), true));
+    std::vector<ZK_Point> left = square;
+    for (auto& p : left)
+        p.x -= 3;
+    f.draw(strip_shell(left));
+    EXPECT_TRUE(calls().empty());
+}
+
+TEST(Shell, TrianglesThroughTheHitherPlaneAreClippedAlone) {
+    Shell_Fixture f;
+    // Point 1 lies behind the eye: triangles 0 and 1 use it, triangles 2 and 3 do not.
+    std::vector<ZK_Point> points = {{-0.5F, -0.5F, 0}, {0.5F, -0.5F, -8}, {-0.5F, 0.5F, 0},
+                                    {0.5F, 0.5F, 0},   {0.9F, 0, 0},      {0.9F, 0.8F, 0}};
+    f.draw(strip_shell(points));
+    ASSERT_FALSE(calls().empty());
+    for (auto const& call : calls()) {
+        EXPECT_EQ(call.record, 10);
+        for (auto const& p : call.points)
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    }
+    EXPECT_EQ(calls().back().points.size(), 4U) << "the last two triangles are one run";
+}
+
+TEST(Shell, CuttingPlanesSendEveryTriangleAloneAndStayOffTheActionsBelow) {
+    Shell_Fixture f;
+    ZK_Cutting_Plane_Set planes{ZK_Cutting_Plane(ZK_Plane{1, 0, 0, -10})}; // keeps everything in view
+    f.rendition.modify_misc().cutting_planes = planes;
+    ZK_Net_Data const* net = f.rendition.net();
+    ZK_Misc_Data const* misc = f.rendition->misc.get();
+    f.draw(strip_shell(square));
+    EXPECT_EQ(records(), (std::vector<int>{10, 10}));
+    for (auto const& call : calls()) {
+        EXPECT_FALSE(call.rendition_has_planes);
+        EXPECT_EQ(call.points.size(), 3U);
+    }
+    EXPECT_EQ(f.rendition.net(), net) << "the caller's rendition is left as it was";
+    EXPECT_EQ(f.rendition->misc.get(), misc);
+    EXPECT_TRUE(f.rendition->misc->cutting_planes == planes);
+}
+
+// An octahedron: eight faces of one triangle each, with outward face normals and a colour that names the face.
+struct Octahedron {
+    Octahedron() {
+        ZK_Point const v[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        int const faces[8][3] = {{0, 2, 4}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4},
+                                 {2, 0, 5}, {1, 2, 5}, {3, 1, 5}, {0, 3, 5}};
+        points.assign(v, v + 6);
+        for (int f = 0; f < 8; ++f) {
+            ZK_Vector n{0, 0, 0};
+            for (int k : faces[f])
+                n = n + ZK_Vector{v[k].x, v[k].y, v[k].z};
+            normals.push_back(n.normalized());
+            colors.push_back(ZK_RGB32(f, 0, 0));
+            for (int k = 0; k < 3; ++k) {
+                indices.push_back(faces[f][k]);
+                per_position.push_back(k == 2 ? f : 0);
+            }
+            lengths.push_back(3);
+        }
+    }
+
+    ZK_Shell shell() const {
+        ZK_Shell s(6, points.data(), true);
+        ZK_Complex_Segment_Set_Data& set = s.modify();
+        set.set_indices(8, lengths.data(), indices.data(), true);
+        set.set_segment_normals(8, normals.data(), true);
+        set.set_segment_normal_indices(per_position.data(), true);
+        set.set_segment_colors(8, colors.data(), true);
+        set.set_segment_color_indices(per_position.data(), true);
+        return s;
+    }
+
+    std::vector<ZK_Point> points;
+    std::vector<ZK_Vector> normals;
+    std::vector<ZK_RGB32> colors;
+    std::vector<int> indices, per_position, lengths;
+};
+
+TEST(Shell, CullingFollowsTheSideOfTheEyeUnderAnyModelling) {
+    Octahedron const octahedron;
+    struct Case {
+        float sx, sy, sz;
+        float turn;
+    };
+    Case const cases[] = {
+        {1, 1, 1, 0}, {-1, 1, 1, 0}, {2, 0.5F, 1.5F, 0.4F}, {-1.5F, 1, 0.7F, 0.9F}, {1, -2, -1, 2.1F}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sx << " " << c.sy << " " << c.sz << " turn " << c.turn);
+        for (bool front_only : {true, false}) {
+            Shell_Fixture f;
+            ZK_Matrix modelling;
+            modelling.scale(c.sx, c.sy, c.sz);
+            modelling.rotate_y(c.turn, false);
+            f.rendition.set_modelling_matrix(modelling, false);
+            ZK_Misc_Data& misc = f.rendition.modify_misc();
+            misc.cull = front_only;
+            misc.advanced_options.flags = front_only ? 0 : ZK_Advanced_Options::cull_other_side;
+            f.draw(octahedron.shell());
+            std::set<int> drawn;
+            for (auto const& call : calls()) {
+                EXPECT_EQ(call.record, 15);
+                for (ZK_RGB32 const& color : call.colors)
+                    drawn.insert(color.red);
+            }
+            // The eye in object space: the world eye through the inverse of the modelling matrix.
+            float const ex = 0, ey = 0, ez = -5;
+            float const cos_t = std::cos(c.turn), sin_t = std::sin(c.turn);
+            // Undo the turn about y (applied after the scale), then the scale.
+            float const rx = cos_t * ex - sin_t * ez, rz = sin_t * ex + cos_t * ez;
+            ZK_Point const eye{rx / c.sx, ey / c.sy, rz / c.sz};
+            std::set<int> expected;
+            for (int face = 0; face < 8; ++face) {
+                ZK_Point const& p = octahedron.points[octahedron.indices[3 * face + 2]];
+                bool const toward_eye = dot(octahedron.normals[face], eye - p) > 0;
+                if (toward_eye == front_only)
+                    expected.insert(face);
+            }
+            EXPECT_EQ(drawn, expected) << (front_only ? "front faces" : "back faces");
+        }
+    }
+}
+
+TEST(Shell, LitFacesAreShadedPerVertexInRunsAndFlatAlone) {
+    Shell_Fixture f;
+    f.add_light();
+    ZK_Shell shell = strip_shell(square);
+    std::vector<ZK_Vector> const normals(4, ZK_Vector{0, 0, -1});
+    shell.modify().set_vertex_normals(4, normals.data(), true);
+    f.draw(shell);
+    ASSERT_EQ(records(), (std::vector<int>{20}));
+    EXPECT_EQ(calls()[0].points.size(), 4U);
+    EXPECT_NE(calls()[0].colors[0], ZK_RGB32(0, 0, 0, 0));
+
+    calls().clear();
+    f.rendition.modify_misc().shading_mode = ZK_Shading_Mode::flat;
+    f.draw(shell);
+    ASSERT_EQ(records(), (std::vector<int>{15, 15}));
+    for (auto const& call : calls()) {
+        EXPECT_EQ(call.points.size(), 3U);
+        EXPECT_TRUE(call.single_color);
+    }
+}
+
+TEST(Shell, MaterialsChooseTheKindOfEachFace) {
+    Shell_Fixture f;
+    f.add_light();
+    // Two faces; the first names an empty material entry, which takes the caller's material.
+    std::vector<ZK_Point> points = square;
+    ZK_Shell shell(4, points.data(), true);
+    ZK_Complex_Segment_Set_Data& set = shell.modify();
+    int const lengths[2] = {3, 3};
+    int const indices[6] = {0, 1, 2, 1, 3, 2};
+    set.set_indices(2, lengths, indices, true);
+    std::vector<ZK_Vector> const normals(4, ZK_Vector{0, 0, -1});
+    set.set_vertex_normals(4, normals.data(), true);
+    ZK_Material const materials[2] = {ZK_Material(), ZK_Basic_Material()};
+    set.set_materials(2, materials, true);
+    int const material_indices[2] = {0, 1};
+    set.set_material_indices(material_indices, true);
+    f.draw(shell);
+    EXPECT_EQ(records(), (std::vector<int>{20, 20}));
+
+    // With no material at all, a face is drawn unlit.
+    calls().clear();
+    f.rendition.set_material(ZK_Material());
+    f.draw(shell);
+    EXPECT_EQ(records(), (std::vector<int>{10, 20}));
+}
+
+TEST(Shell, AnIndexListThatReachesBeyondItsArrayLeavesTheAttributeOut) {
+    Shell_Fixture f;
+    ZK_Shell shell = strip_shell(square);
+    ZK_RGB32 const colors[2] = {{255, 0, 0}, {0, 255, 0}};
+    shell.modify().set_vertex_colors(2, colors, true);
+    f.draw(shell);
+    EXPECT_EQ(records(), (std::vector<int>{11}));
+
+    calls().clear();
+    ZK_RGB32 const enough[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}};
+    shell.modify().set_vertex_colors(4, enough, true);
+    f.draw(shell);
+    ASSERT_EQ(records(), (std::vector<int>{21}));
+    EXPECT_EQ(calls()[0].colors, std::vector<ZK_RGB32>(enough, enough + 4));
+}
+
+TEST(Shell, LongShellsGiveBackWhatTheyTookWhateverFails) {
+    Shell_Fixture f;
+    f.add_light();
+    std::vector<ZK_Point> points;
+    std::vector<ZK_Vector> normals;
+    for (int i = 0; i < 65; ++i) {
+        points.push_back({-0.9F + 0.027F * float(i), i % 2 ? 0.3F : -0.3F, i == 30 ? -9.0F : 0});
+        normals.push_back({0, 0, -1});
+    }
+    ZK_Shell shell = strip_shell(points);
+    shell.modify().set_vertex_normals(65, normals.data(), true);
+    ZK_Cutting_Plane_Set planes{ZK_Cutting_Plane(ZK_Plane{1, 0, 0, -0.5F})};
+    f.rendition.modify_misc().cutting_planes = planes;
+    f.draw(shell); // the natural list and the face normals, made once
+    support::with_each_allocation_failing([&] {
+        calls().clear();
+        f.draw(shell);
+    });
+}
+
+} // namespace

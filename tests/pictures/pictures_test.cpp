@@ -1,0 +1,41 @@
+#include "scenes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+// The checksum of each scene at 240 x 240, taken from a picture that was looked at.
+std::map<std::string, std::uint64_t> const expected = {
+    {"flat", 0xeeea8b6fb2ce3dbfULL}, {"smooth", 0x77cab4c96b2e0844ULL}, {"colored", 0x6ba918098bddf76aULL},
+    {"cut", 0x281c635b44fc5348ULL},  {"hither", 0x1cd672861d800744ULL}, {"clipped", 0x4d0ac02ed95154baULL},
+};
+
+class Pictures : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(Pictures, MatchThePicturesThatWereLookedAt) {
+    gallery::Scene const& scene = gallery::scenes()[GetParam()];
+    std::string error;
+    gallery::Picture const picture =
+        gallery::render_scene(GetParam(), 240, 240, std::filesystem::path(ZORVI_DRIVER_FOLDER).wstring(), error);
+    ASSERT_FALSE(picture.pixels.empty()) << error;
+    std::uint64_t const sum = picture.checksum();
+    auto const found = expected.find(scene.name);
+    if (found == expected.end() || found->second != sum) {
+        std::string const path = std::string("picture-") + scene.name + ".png";
+        gallery::write_png(picture, path);
+        ADD_FAILURE() << scene.name << ": checksum 0x" << std::hex << sum << ", written to "
+                      << std::filesystem::absolute(path).string();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, Pictures, testing::Range<std::size_t>(0, gallery::scenes().size()),
+                         [](testing::TestParamInfo<std::size_t> const& param) {
+                             return std::string(gallery::scenes()[param.param].name);
+                         });
+
+} // namespace
