@@ -32,37 +32,23 @@ void ZR_Standard_Draw_2DD_Textured_Polytriangle(ZK_Renderer_Data const*, ZK_Rend
                                                 ZK_RGB32 const*, ZK_Parameter const*, int, float const*,
                                                 ZK_Vector const*) {}
 void ZR_Standard_Draw_2D_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*) {}
-void ZR_Standard_Draw_DC_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*) {}
 void ZR_Standard_Draw_2DI_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*) {}
-void ZR_Standard_Draw_DCI_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*) {}
 void ZR_Standard_Draw_2DD_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point_D const*) {}
 void ZR_Standard_Draw_2D_Colorized_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
                                             ZK_RGB32 const*, bool) {}
-void ZR_Standard_Draw_DC_Colorized_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
-                                            ZK_RGB32 const*, bool) {}
 void ZR_Standard_Draw_2DI_Colorized_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
-                                             ZK_RGB32 const*, bool) {}
-void ZR_Standard_Draw_DCI_Colorized_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
                                              ZK_RGB32 const*, bool) {}
 void ZR_Standard_Draw_2DD_Colorized_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point_D const*,
                                              ZK_RGB32 const*, bool) {}
 void ZR_Standard_Draw_2D_Gouraud_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
                                           ZK_RGB32 const*) {}
-void ZR_Standard_Draw_DC_Gouraud_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
-                                          ZK_RGB32 const*) {}
 void ZR_Standard_Draw_2DI_Gouraud_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
-                                           ZK_RGB32 const*) {}
-void ZR_Standard_Draw_DCI_Gouraud_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
                                            ZK_RGB32 const*) {}
 void ZR_Standard_Draw_2DD_Gouraud_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point_D const*,
                                            ZK_RGB32 const*) {}
 void ZR_Standard_Draw_2D_Phong_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
                                         ZK_Vector const*, ZK_RGB32 const*, ZK_Point const*, float const*) {}
-void ZR_Standard_Draw_DC_Phong_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
-                                        ZK_Vector const*, ZK_RGB32 const*, ZK_Point const*, float const*) {}
 void ZR_Standard_Draw_2DI_Phong_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
-                                         ZK_Vector const*, ZK_RGB32 const*, ZK_Point const*, float const*) {}
-void ZR_Standard_Draw_DCI_Phong_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
                                          ZK_Vector const*, ZK_RGB32 const*, ZK_Point const*, float const*) {}
 void ZR_Standard_Draw_2DD_Phong_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point_D const*,
                                          ZK_Vector const*, ZK_RGB32 const*, ZK_Point_D const*, float const*) {}

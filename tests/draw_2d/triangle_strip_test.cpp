@@ -1,5 +1,7 @@
 #include "draw_2d/strip_capture.h"
 #include "support/counting_hooks.h"
+#include "support/pixel_device.h"
+#include "support/random.h"
 
 #include <zorvi/draw_2d.h>
 
@@ -219,6 +221,61 @@ TEST(Strip2D, FillShapesTakeTheWholeStripUnclipped) {
     using enum ZK_Shape_Color;
     EXPECT_EQ(engine.seen, (std::vector<std::pair<int, ZK_Shape_Color>>{{-5, plain}, {1, single}, {-5, per_vertex}}));
     EXPECT_TRUE(calls().empty());
+}
+
+} // namespace
+
+namespace {
+
+// Random strips drawn under a small hard clip paint the pixels that the same strips paint on the whole window inside
+// that clip, away from the edges of the triangles (where a clipped piece rounds its own corners), and nothing outside
+// it but the column right + 1 and the row top + 1 that clipped pieces may reach.
+// Whether the pixel and its eight neighbours are all painted or all left alone.
+bool away_from_edges(support::Pixel_Device const& device, int x, int y) {
+    bool const painted = device.writes(x, y) > 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (device.inside(x + dx, y + dy) && (device.writes(x + dx, y + dy) > 0) != painted)
+                return false;
+    return true;
+}
+
+TEST(StripPixels, ASmallClipShowsTheCropOfTheWholeWindow) {
+    support::Random random(11);
+    for (int trial = 0; trial < 40; ++trial) {
+        SCOPED_TRACE(trial);
+        int const n = random.integer(3, 12);
+        std::vector<ZK_Point> strip;
+        // A zigzag across the clip, each point shaken a little: no triangle is a sliver.
+        float const slope = random.single(-0.5, 0.5);
+        for (int i = 0; i < n; ++i)
+            strip.push_back({-20 + 18.0F * float(i) + random.single(-4, 4),
+                             (i % 2 ? 140.0F : -20.0F) + slope * float(i) * 10 + random.single(-8, 8),
+                             random.single(0, 1000)});
+        ZK_Int_Rectangle const clip{40, 79, 30, 89};
+
+        support::Pixel_Device* whole = new support::Pixel_Device(120, 120);
+        ZK_Renderer const whole_holder(whole);
+        ZK_Rendition const whole_rendition(whole);
+        support::Pixel_Device* part = new support::Pixel_Device(120, 120);
+        ZK_Renderer const part_holder(part);
+        ZK_Rendition part_rendition(part);
+        part_rendition.set_hard_clip(clip, false);
+        ZR_Standard_Draw_2D_Polytriangle(whole, &whole_rendition, n, strip.data());
+        ZR_Standard_Draw_2D_Polytriangle(part, &part_rendition, n, strip.data());
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x) {
+                bool const inside = x >= clip.left && x <= clip.right && y >= clip.bottom && y <= clip.top;
+                bool const reach = (x == clip.right + 1 && y >= clip.bottom && y <= clip.top + 1) ||
+                                   (y == clip.top + 1 && x >= clip.left && x <= clip.right + 1);
+                if (inside && away_from_edges(*whole, x, y)) {
+                    ASSERT_EQ(part->writes(x, y) > 0, whole->writes(x, y) > 0) << x << " " << y;
+                } else if (!inside && !reach) {
+                    ASSERT_EQ(part->writes(x, y), 0) << x << " " << y;
+                }
+            }
+        EXPECT_EQ(part->outside, 0);
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "draw_2d/strip_capture.h"
+#include "shading/solid_texture.h"
 #include "support/counting_hooks.h"
 
 #include <zorvi/draw_3d.h>
@@ -29,8 +30,8 @@ struct Shell_Fixture : strip_test::Fixture {
 
     void draw(ZK_Shell const& shell) { device->call<draw_3d_shell>(&rendition, &shell); }
 
-    void add_light() {
-        ZK_Light_Set lights{ZK_Distant_Light(ZK_Vector{0, 0, -1})};
+    void add_light(ZK_Vector const& towards_light = {0, 0, -1}) {
+        ZK_Light_Set lights{ZK_Distant_Light(towards_light)};
         rendition.modify_color().light_set = lights;
     }
 };
@@ -248,6 +249,85 @@ TEST(Shell, AnIndexListThatReachesBeyondItsArrayLeavesTheAttributeOut) {
     f.draw(shell);
     ASSERT_EQ(records(), (std::vector<int>{21}));
     EXPECT_EQ(calls()[0].colors, std::vector<ZK_RGB32>(enough, enough + 4));
+}
+
+// The square with two parameter sets and a normal per point, and a material with a diffuse texture.
+ZK_Shell textured_square(ZK_Rendition& rendition) {
+    ZK_Shell shell = strip_shell(square);
+    ZK_Parameter const sets[8] = {{0, 0, 0}, {9, 9, 9}, {1, 0, 0}, {9, 9, 9},
+                                  {0, 1, 0}, {9, 9, 9}, {1, 1, 0}, {9, 9, 9}};
+    std::vector<ZK_Vector> const normals(4, ZK_Vector{0, 0, -1});
+    shell.modify().set_vertex_parameters(4, sets, 2, true);
+    shell.modify().set_vertex_normals(4, normals.data(), true);
+    ZK_Basic_Textured_Material material;
+    material.modify().texture = shading_test::solid_texture({1, 0, 0, 1}, false, false);
+    rendition.set_material(material);
+    return shell;
+}
+
+TEST(Shell, TexturedFacesCarryParametersAndTurnedNormalsWithoutLights) {
+    Shell_Fixture f;
+    ZK_Matrix turn;
+    turn.rotate_z(1.5707964F, false);
+    turn.rotate_x(0.3F, false);
+    f.rendition.set_modelling_matrix(turn, false);
+    ZK_Shell shell = textured_square(f.rendition);
+    f.draw(shell);
+    ASSERT_EQ(records(), (std::vector<int>{31}));
+    auto const& call = calls()[0];
+    EXPECT_EQ(call.width, 2);
+    EXPECT_EQ(call.parameters.size(), 8U);
+    EXPECT_EQ(call.parameters[2].u, 1.0F);
+    ASSERT_EQ(call.normals.size(), 4U);
+    // The normal turned as the modelling matrix turns a normal: (0, 0, -1) about x, the z turn leaving it alone.
+    EXPECT_NEAR(std::abs(call.normals[0].y), std::sin(0.3F), 1e-5);
+    EXPECT_NEAR(std::abs(call.normals[0].z), std::cos(0.3F), 1e-5);
+
+    // A face colour puts every triangle in a call of its own, the colour at its three corners.
+    calls().clear();
+    ZK_RGB32 const face_colors[4] = {{10, 20, 30}, {10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
+    shell.modify().set_segment_colors(4, face_colors, true);
+    f.draw(shell);
+    ASSERT_EQ(records(), (std::vector<int>{30, 30}));
+    EXPECT_EQ(calls()[0].colors, std::vector<ZK_RGB32>(3, face_colors[2]));
+    EXPECT_EQ(calls()[1].colors, std::vector<ZK_RGB32>(3, face_colors[3]));
+    EXPECT_EQ(calls()[1].parameters.size(), 6U);
+}
+
+TEST(Shell, PerPixelFacesSendNormalsPositionsAndW) {
+    Shell_Fixture f;
+    f.add_light();
+    f.rendition.modify_misc().shading_mode = ZK_Shading_Mode::per_pixel;
+    ZK_Shell shell = strip_shell(square);
+    std::vector<ZK_Vector> const normals(4, ZK_Vector{0, 0, -1});
+    shell.modify().set_vertex_normals(4, normals.data(), true);
+    f.draw(shell);
+    ASSERT_EQ(records(), (std::vector<int>{25}));
+    EXPECT_EQ(calls()[0].normals.size(), 4U);
+    EXPECT_TRUE(calls()[0].has_positions);
+    EXPECT_EQ(calls()[0].w.size(), 4U);
+    EXPECT_TRUE(calls()[0].colors.empty());
+}
+
+TEST(Shell, IgnoringVertexColoursShadesWithFaceColoursHeldInTheOtherForm) {
+    Shell_Fixture f;
+    f.add_light({0.7F, 0, -0.7F});
+    f.rendition.modify_misc().advanced_options.flags = ZK_Advanced_Options::ignore_vertex_colors;
+    ZK_Shell shell = strip_shell(square);
+    std::vector<ZK_Vector> const normals(4, ZK_Vector{0, 0, -1});
+    ZK_RGB32 const vertex_colors[4] = {{0, 255, 0}, {0, 255, 0}, {0, 255, 0}, {0, 255, 0}};
+    ZK_RGB32 const face_colors[4] = {{0, 0, 0}, {0, 0, 0}, {255, 0, 0}, {0, 0, 255}};
+    ZK_Complex_Segment_Set_Data& set = shell.modify();
+    set.set_vertex_normals(4, normals.data(), true);
+    set.set_vertex_colors(4, vertex_colors, true);
+    set.set_segment_colors(4, face_colors, true);
+    f.draw(shell);
+    ASSERT_EQ(records(), (std::vector<int>{20, 20}));
+    // Red and blue faces, where green vertex colours would have given green.
+    EXPECT_GT(calls()[0].colors[0].red, calls()[0].colors[0].green);
+    EXPECT_GT(calls()[0].colors[0].red, calls()[0].colors[0].blue);
+    EXPECT_GT(calls()[1].colors[0].blue, calls()[1].colors[0].green);
+    EXPECT_GT(calls()[1].colors[0].blue, calls()[1].colors[0].red);
 }
 
 TEST(Shell, LongShellsGiveBackWhatTheyTookWhateverFails) {
