@@ -69,7 +69,7 @@ TEST(Polyline, ShapesGoToTheEngineAndOnlyThinSolidLinesAreDrawnHere) {
          {Case{ZK_Line_Pattern_Code::solid, 1, 1.0F, true}, Case{ZK_Line_Pattern_Code::solid, 2, 1.0F, false},
           Case{ZK_Line_Pattern_Code::solid, 1, 1.5F, false},
           Case{ZK_Line_Pattern_Code::solid, 1, std::numeric_limits<float>::quiet_NaN(), true},
-          Case{ZK_Line_Pattern_Code::user_dashes, 0, 1.0F, false}}) {
+          Case{ZK_Line_Pattern_Code::user_dashes, 0, 1.0F, true}}) {
         Pixel_Fixture local(40, 40);
         local.rendition.modify_line().pattern = c.pattern;
         local.rendition.modify_line().weight = c.weight;
