@@ -64,6 +64,11 @@ float fitted_unit(Line_Style const& style, float length) {
     return static_cast<float>(length / (periods * style.period));
 }
 
+bool advances(Line_Style const& style, float unit, float length) {
+    auto const pass = static_cast<float>(entry_sum(style) * unit);
+    return length + pass > length;
+}
+
 double most_changes(Line_Style const& style, float length) {
     double const slack = 2.0 * style.entry_count + 2;
     double const pass = entry_sum(style) * style.unit;

@@ -90,18 +90,22 @@ private:
         ZK_Point const s1 = points_.at(i + 1);
         painter_.begin_segment(i, i + 1, length);
         Edge start = edge_at(s0);
-        if (style_.solid) {
+        if (!style_.solid && style_.fit)
+            phase_.restart(fitted_unit(style_, length), 0.5F);
+        else if (!style_.solid && first_segment)
+            phase_.restart(style_.unit, 1.0F);
+        if (style_.solid || !advances(style_, phase_.unit, length)) {
             painter_.reach_end();
             painter_.wide_piece(true, length, start, edge_at(s1));
             return;
         }
-        if (style_.fit)
-            phase_.restart(fitted_unit(style_, length), 0.5F);
-        else if (first_segment)
-            phase_.restart(style_.unit, 1.0F);
         double const bound = most_changes(style_, length);
-        for (double changes = 0; phase_.end <= length && changes < bound; ++changes)
+        for (double changes = 0; phase_.end <= length && changes < bound; ++changes) {
+            float const before = phase_.end;
             change_of_state(start, s0, d);
+            if (phase_.length > 0 && phase_.end == before)
+                break; // a step too small to move the walk
+        }
         // The rest of the segment is the current piece up to S1; what remains of it carries into the next segment.
         float const overshoot = phase_.end - length;
         float const inside = phase_.length - overshoot;
@@ -207,16 +211,16 @@ template <class Points, class Painter> void walk_thin(Line_Style const& style, P
         ZK_Point const p0 = points.at(i);
         ZK_Point start = p0;
         painter.begin_segment(i, i + 1, length);
-        if (style.solid) {
+        if (!style.solid && style.fit)
+            phase.restart(fitted_unit(style, length), 0.5F);
+        else if (!style.solid && !started)
+            phase.restart(style.unit, 1.0F);
+        started = true;
+        if (style.solid || !advances(style, phase.unit, length)) {
             painter.reach_end();
             painter.thin_piece(true, length, start, points.at(i + 1));
             continue;
         }
-        if (style.fit)
-            phase.restart(fitted_unit(style, length), 0.5F);
-        else if (!started)
-            phase.restart(style.unit, 1.0F);
-        started = true;
         double const bound = most_changes(style, length);
         for (double changes = 0; phase.end <= length && changes < bound; ++changes) {
             ZK_Point const end = along(p0, d.unit, phase.end);
@@ -224,7 +228,10 @@ template <class Points, class Painter> void walk_thin(Line_Style const& style, P
             painter.thin_piece(phase.on, phase.length, start, end);
             painter.move_on();
             start = end;
+            float const before = phase.end;
             phase.next();
+            if (phase.length > 0 && phase.end == before)
+                break; // a step too small to move the walk
         }
         // The last piece is judged by the whole length of its entry.
         painter.reach_end();
