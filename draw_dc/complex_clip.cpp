@@ -55,19 +55,48 @@ void piece_points(ZK_Point const* a, ZK_Point const* b, ZK_Point const* c, ZK_Re
 }
 
 struct Box {
-    float left = std::numeric_limits<float>::infinity(), right = -left, bottom = left, top = -left;
+    double left = std::numeric_limits<double>::infinity(), right = -left, bottom = left, top = -left;
 
-    void add(ZK_Point const& p) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        bottom = std::min(bottom, p.y);
-        top = std::max(top, p.y);
+    template <class Real> void add(ZK_Point_Of<Real> const& p) {
+        left = std::min<double>(left, p.x);
+        right = std::max<double>(right, p.x);
+        bottom = std::min<double>(bottom, p.y);
+        top = std::max<double>(top, p.y);
     }
     // False only when the two surely do not meet; NaN never decides.
     bool may_meet(Box const& other) const {
         return !(other.right < left || other.left > right || other.top < bottom || other.bottom > top);
     }
 };
+
+// The bounds of a region's points, in whichever precision it keeps them.
+template <class Real> bool add_points(ZK_Contour_Set_Data const& region, Box& box) {
+    ZK_Point_Of<Real> const* points = region.points_of<Real>();
+    for (int i = 0; points && i < region.total_points; ++i)
+        box.add(points[i]);
+    return points != nullptr;
+}
+
+// Pieces of a double-precision region reach the float callbacks narrowed.
+struct Narrowing {
+    ZK_Contour_Set_Data::Plain_Triangle_Callback callback;
+    void* context;
+
+    static void piece(ZK_Point_D const* a, ZK_Point_D const* b, ZK_Point_D const* c, void* data) {
+        auto const& narrowing = *static_cast<Narrowing const*>(data);
+        ZK_Point const fa = precision_cast<float>(*a), fb = precision_cast<float>(*b), fc = precision_cast<float>(*c);
+        narrowing.callback(&fa, &fb, &fc, narrowing.context);
+    }
+};
+
+// The region's pieces of one triangle, in the region's precision: sets of two precisions do not meet.
+ZK_Contour_Set pieces_of(ZK_Contour_Set const& region, ZK_Point const* corners) {
+    if (!region->points_d)
+        return region.intersect(ZK_Contour_Set(3, corners, false));
+    ZK_Point_D const wide[3] = {precision_cast<double>(corners[0]), precision_cast<double>(corners[1]),
+                                precision_cast<double>(corners[2])};
+    return region.intersect(ZK_Contour_Set(3, wide, false));
+}
 
 } // namespace
 
@@ -140,9 +169,7 @@ void redraw_strip_in_clip(ZK_Renderer_Data const* renderer, ZK_Rendition const& 
     if (!region)
         return;
     Box region_box;
-    bool const boxed = region->points != nullptr;
-    for (int i = 0; boxed && i < region->total_points; ++i)
-        region_box.add(region->points[i]);
+    bool const boxed = add_points<float>(*region, region_box) || add_points<double>(*region, region_box);
 
     ZK_Rendition const copy = ZR_Rendition_Without_Complex_Clip(rendition);
     ZK_Redraw_Context context{renderer, &copy, colors, {}, {}, {}, 0, 0};
@@ -152,12 +179,16 @@ void redraw_strip_in_clip(ZK_Renderer_Data const* renderer, ZK_Rendition const& 
         for (int i = 0; i < 3; ++i)
             triangle_box.add(corners[i]);
         if (!boxed || region_box.may_meet(triangle_box)) {
-            ZK_Contour_Set const triangle(3, corners, false);
-            ZK_Contour_Set pieces = region.intersect(triangle);
+            ZK_Contour_Set pieces = pieces_of(region, corners);
             if (pieces && pieces->contour_count > 0) {
                 prepare(context, k, corners);
                 pieces.modify().force_projection(ZK_Vector{0, 0, 1});
-                pieces->triangulate(callback, &context);
+                if (pieces->points_d) {
+                    Narrowing narrowing{callback, &context};
+                    pieces->triangulate(Narrowing::piece, &narrowing);
+                } else {
+                    pieces->triangulate(callback, &context);
+                }
             }
         }
         if (colors && !single_color)

@@ -21,7 +21,8 @@ using Id = ZK_Action_Id;
 constexpr int rgb32_bytes = 4;
 constexpr int four_byte_stack = 5120; // converted blocks on the stack, in bytes
 constexpr int one_byte_stack = 1280;
-constexpr int bit_row_alignment = 4;
+constexpr int bit_row_alignment = 4;  // bytes, for blocks of more than one row
+constexpr int gray_row_alignment = 4; // bytes
 constexpr std::uint32_t bitonal_meaningful_bits = ZK_Bitonal_Format::high_bit_first | ZK_Bitonal_Format::set_is_dark;
 constexpr int channel_max = 255;
 
@@ -50,12 +51,6 @@ Block_Size block_size(ZK_DCI_Point const* first, ZK_DCI_Point const* second) {
             static_cast<int>(std::clamp<std::int64_t>(h, 0, INT32_MAX))};
 }
 
-ZK_DCI_Point rounded(ZK_Point const& point) {
-    ZK_DCI_Point result;
-    ZR_Round_Points_To_DCI(&point, 1, &result);
-    return result;
-}
-
 template <class Pixel> Pixel const* advance_bytes(Pixel const* pixels, std::int64_t bytes) {
     return reinterpret_cast<Pixel const*>(reinterpret_cast<unsigned char const*>(pixels) + bytes);
 }
@@ -69,6 +64,13 @@ int partial_depth(int x, int x0, int width, int z0, int z1, int fallback) {
     return to_int(static_cast<float>(z0) + t * (static_cast<float>(z1) - static_cast<float>(z0)));
 }
 
+// The rounded column of point i of a row's pieces, in whichever precision they came.
+int piece_column(ZK_Contour_Set_Data const& pieces, int i) {
+    if (pieces.points_d)
+        return round_to_pixel(pieces.points_d[i].x);
+    return pieces.points ? round_to_pixel(pieces.points[i].x) : 0;
+}
+
 // Every piece of every row of the block that lies inside the complex clip, as (row, first column, last column);
 // `send` draws it on the rendition copy without complex clip.
 template <class Send>
@@ -80,19 +82,24 @@ void for_pieces_in_clip(ZK_Rendition const* rendition, ZK_DCI_Point const* first
     ZK_Contour_Set const region = rendition->net()->transform->complex_clip;
     ZK_Rendition const copy = ZR_Rendition_Without_Complex_Clip(*rendition);
     for (int k = 0; k < size.height; ++k) {
-        auto const y = static_cast<float>(std::int64_t{first->y} - k);
-        ZK_Point const ends[2] = {{static_cast<float>(first->x), y, 0}, {static_cast<float>(second->x), y, 0}};
-        ZK_Contour_Set const row(2, ends, false);
+        double const y = static_cast<double>(std::int64_t{first->y} - k);
         ZK_Contour_Set pieces;
-        region.parts_inside(pieces, row);
-        if (!pieces || !pieces->points)
+        if (region->points_d) {
+            ZK_Point_D const ends[2] = {{static_cast<double>(first->x), y, 0}, {static_cast<double>(second->x), y, 0}};
+            region.parts_inside(pieces, ZK_Contour_Set(2, ends, false));
+        } else {
+            auto const fy = static_cast<float>(y);
+            ZK_Point const ends[2] = {{static_cast<float>(first->x), fy, 0}, {static_cast<float>(second->x), fy, 0}};
+            region.parts_inside(pieces, ZK_Contour_Set(2, ends, false));
+        }
+        if (!pieces)
             continue;
         int start = 0;
         for (int c = 0; c < pieces->contour_count; ++c) {
             int const n = pieces->counts[c];
             if (n > 0) {
-                int xa = rounded(pieces->points[start]).x;
-                int xb = rounded(pieces->points[start + n - 1]).x;
+                int xa = piece_column(*pieces, start);
+                int xb = piece_column(*pieces, start + n - 1);
                 if (xa > xb)
                     std::swap(xa, xb);
                 xa = std::max(xa, first->x);
@@ -143,12 +150,16 @@ void repack(ZK_RGB32 const* in, ZK_Packing from, ZK_Packing to, std::uint8_t* ou
     out[to.alpha_byte()] = byte_at(in, from.alpha_byte());
 }
 
+// Levels are scaled in 16.16 fixed point.
+constexpr int level_fraction_bits = 16;
+
 std::int64_t requantise_scale(int device_resolution, int resolution) {
-    return ((std::int64_t{device_resolution} << 16) - 0x10000) / (resolution - 1);
+    return (std::int64_t{device_resolution - 1} << level_fraction_bits) / (resolution - 1);
 }
 
 std::uint8_t requantised(std::int64_t scale, unsigned threshold, unsigned level) {
-    return static_cast<std::uint8_t>(std::clamp<std::int64_t>((threshold + scale * level) >> 16, 0, channel_max));
+    return static_cast<std::uint8_t>(
+        std::clamp<std::int64_t>((threshold + scale * level) >> level_fraction_bits, 0, channel_max));
 }
 
 unsigned dither_threshold(int x, int y) {
@@ -221,7 +232,8 @@ void ZR_Adapt_DCI_Gray8_Image(ZK_Renderer_Data const* renderer, ZK_Rendition con
     }
     if (resolution < 2 || device_resolution < 2)
         return;
-    std::int64_t const out_step = (std::int64_t{size.width} + 3) & ~std::int64_t{3};
+    std::int64_t const out_step =
+        (std::int64_t{size.width} + gray_row_alignment - 1) & ~std::int64_t{gray_row_alignment - 1};
     Converted_Block<one_byte_stack> block(out_step * size.height);
     for (int k = 0; k < size.height; ++k) {
         unsigned char const* in = pixels + std::int64_t{k} * row_step;

@@ -75,18 +75,11 @@ ZK_RGB32 color_at(Segment_Axis const& axis, float t, ZK_RGB32 const& c0, ZK_RGB3
     return result;
 }
 
-// The line shape's engine, or null when the line record has none.
-ZK_Shape_Engine_Data const* line_engine(ZK_Rendition const& rendition) {
-    ZK_Line_Shape const& shape = rendition.net()->line->line_shape;
-    return shape ? shape->engine : nullptr;
-}
-
 struct Plain_Kind {
     template <class Point>
-    void shape(ZK_Shape_Engine_Data const& engine, ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
-               int count, Point const* points) const {
-        ZK_Shape_Color const mode = ZK_Shape_Color::plain;
-        engine.draw_2d_polyline(renderer, rendition, count, points, nullptr, mode, nullptr, 1, nullptr, nullptr);
+    bool route(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, Point const* points) const {
+        return route_polyline(r, rendition, count, points, nullptr, ZK_Shape_Color::plain, nullptr, nullptr,
+                              [&] { expand(r, rendition, count, points); });
     }
     void expand(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, ZK_Point const* points) const {
         ZR_Expand_DC_Polyline(r, rendition, count, points);
@@ -120,11 +113,12 @@ struct Colorized_Kind {
     ZK_RGB32 const* color_of(int segment) const { return single_color ? colors : colors + segment; }
 
     template <class Point>
-    void shape(ZK_Shape_Engine_Data const& engine, ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
-               int count, Point const* points) const {
+    bool route(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, Point const* points) const {
         ZK_Shape_Color const mode = single_color ? ZK_Shape_Color::single : ZK_Shape_Color::per_item;
-        engine.draw_2d_polyline(renderer, rendition, count, points, colors, mode, nullptr, 1, nullptr, nullptr);
+        return route_polyline(r, rendition, count, points, colors, mode, nullptr, nullptr,
+                              [&] { expand(r, rendition, count, points); });
     }
+
     void expand(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, ZK_Point const* points) const {
         ZR_Expand_DC_Colorized_Polyline(r, rendition, count, points, colors, single_color);
     }
@@ -172,11 +166,11 @@ struct Gouraud_Kind {
     ZK_RGB32 const* colors;
 
     template <class Point>
-    void shape(ZK_Shape_Engine_Data const& engine, ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
-               int count, Point const* points) const {
-        ZK_Shape_Color const mode = ZK_Shape_Color::per_vertex;
-        engine.draw_2d_polyline(renderer, rendition, count, points, colors, mode, nullptr, 1, nullptr, nullptr);
+    bool route(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, Point const* points) const {
+        return route_polyline(r, rendition, count, points, colors, ZK_Shape_Color::per_vertex, nullptr, nullptr,
+                              [&] { expand(r, rendition, count, points); });
     }
+
     void expand(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, ZK_Point const* points) const {
         ZR_Expand_DC_Gouraud_Polyline(r, rendition, count, points, colors);
     }
@@ -208,10 +202,9 @@ struct Phong_Kind {
     float const* w;
 
     template <class Point>
-    void shape(ZK_Shape_Engine_Data const& engine, ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
-               int count, Point const* points) const {
-        ZK_Shape_Color const mode = ZK_Shape_Color::with_normals;
-        engine.draw_2d_polyline(renderer, rendition, count, points, colors, mode, nullptr, 0, w, normals);
+    bool route(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, Point const* points) const {
+        return route_polyline(r, rendition, count, points, colors, ZK_Shape_Color::with_normals, w, normals,
+                              [&] { expand(r, rendition, count, points); });
     }
     void expand(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, ZK_Point const* points) const {
         ZR_Expand_DC_Phong_Polyline(r, rendition, count, points, normals, colors, positions, w);
@@ -252,26 +245,10 @@ struct Phong_Kind {
     }
 };
 
-// The shape engine or the expander, when the line is not drawn thin here. Returns true when it took the line.
-template <class Kind, class Point>
-bool draw_elsewhere(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count, Point const* points,
-                    Kind const& kind) {
-    if (rendition->net()->line->pattern == ZK_Line_Pattern_Code::shape) {
-        if (ZK_Shape_Engine_Data const* engine = line_engine(*rendition))
-            kind.shape(*engine, renderer, rendition, count, points);
-        return true;
-    }
-    if (!is_thin_line(renderer, *rendition)) {
-        kind.expand(renderer, rendition, count, points);
-        return true;
-    }
-    return false;
-}
-
 template <class Kind>
 void draw_dc(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count, ZK_Point const* points,
              Kind const& kind) {
-    if (draw_elsewhere(renderer, rendition, count, points, kind))
+    if (kind.route(renderer, rendition, count, points))
         return;
     ZK_Local_Point_Buffer<ZK_DCI_Point> rounded(count);
     ZR_Round_Points_To_DCI(points, count, rounded.data());
@@ -281,7 +258,7 @@ void draw_dc(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, in
 template <class Kind>
 void draw_dci(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count, ZK_DCI_Point const* points,
               Kind const& kind) {
-    if (draw_elsewhere(renderer, rendition, count, points, kind))
+    if (kind.route(renderer, rendition, count, points))
         return;
     if (count < 2)
         return;

@@ -1,6 +1,6 @@
 #include "draw_dc/strip.h"
-#include "draw_dc/triangle_scanner.h"
 #include "raster/span_setup.h"
+#include "raster/triangle_scanner.h"
 
 #include <zorvi/raster/span_rasterizer.h>
 #include <zorvi/render/renderer_options.h>
@@ -100,19 +100,13 @@ bool near_equal(ZK_RGB32 const& a, ZK_RGB32 const& b) {
 // action. An opaque, uninverted hatch (flags exactly 1) is drawn solid first.
 template <class View, class Hatch>
 void draw_dc_strip(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count, ZK_Point const* points,
-                   View const& view, int shape_color, Hatch hatch) {
+                   View const& view, Hatch hatch) {
     if (count < 3)
         return;
     int const pattern = face_pattern(*rendition);
     if (pattern == Code::shape) {
-        if (ZK_Shape_Engine_Data const* engine = fill_shape_engine(*rendition)) {
-            ZK_Shape_Color const mode{shape_color};
-            ZK_RGB32 const* colors = nullptr;
-            if constexpr (!std::is_same_v<View, Plain>)
-                colors = view.colors;
-            engine->draw_2d_polytriangle(renderer, rendition, count, points, colors, mode, nullptr, 1, nullptr,
-                                         nullptr);
-        }
+        if (ZK_Shape_Engine_Data const* engine = fill_shape_engine(*rendition))
+            view.draw_shape(*engine, renderer, rendition, count, points);
         return;
     }
     int const flags = pattern_flags(*rendition);
@@ -128,13 +122,6 @@ void draw_dc_strip(ZK_Renderer_Data const* renderer, ZK_Rendition const* renditi
             return;
     }
     hatch(flags);
-}
-
-template <class View> ZK_Shape_Color shape_mode(View const& view) {
-    if constexpr (std::is_same_v<View, Colorized>)
-        return ZK_Shape_Color{view.shape_color()};
-    else
-        return ZK_Shape_Color{View::shape_color};
 }
 
 // The triangles of a hatched strip as polygons, on a rendition whose pattern flags are `flags`.
@@ -157,8 +144,7 @@ bool routed_elsewhere(ZK_Renderer_Data const* renderer, ZK_Rendition const* rend
                       Piece_Redraw prepare, ZK_Contour_Set_Data::Plain_Triangle_Callback callback) {
     if (face_pattern(*rendition) == Code::shape) {
         if (ZK_Shape_Engine_Data const* engine = fill_shape_engine(*rendition))
-            engine->draw_2d_polytriangle(renderer, rendition, count, points, colors, shape_mode(view), nullptr, 1,
-                                         nullptr, nullptr);
+            view.draw_shape(*engine, renderer, rendition, count, points);
         return true;
     }
     if (!routed_through_dc(*rendition))
@@ -226,7 +212,7 @@ void ZR_Standard_Draw_DCI_Gouraud_Polytriangle(ZK_Renderer_Data const* renderer,
 
 void ZR_Standard_Draw_DC_Polytriangle(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count,
                                       ZK_Point const* points) {
-    draw_dc_strip(renderer, rendition, count, points, Plain{}, Plain::shape_color, [&](int flags) {
+    draw_dc_strip(renderer, rendition, count, points, Plain{}, [&](int flags) {
         hatch_triangles(renderer, rendition, count, points, flags & ZK_Pattern_Flags::inverted, nullptr, false);
     });
 }
@@ -235,7 +221,7 @@ void ZR_Standard_Draw_DC_Colorized_Polytriangle(ZK_Renderer_Data const* renderer
                                                 int count, ZK_Point const* points, ZK_RGB32 const* colors,
                                                 bool single_color) {
     Colorized const view{colors, single_color};
-    draw_dc_strip(renderer, rendition, count, points, view, view.shape_color(), [&](int flags) {
+    draw_dc_strip(renderer, rendition, count, points, view, [&](int flags) {
         hatch_triangles(renderer, rendition, count, points, flags & ZK_Pattern_Flags::inverted, colors, single_color);
     });
 }
@@ -244,7 +230,7 @@ void ZR_Standard_Draw_DC_Colorized_Polytriangle(ZK_Renderer_Data const* renderer
 // face colour.
 void ZR_Standard_Draw_DC_Gouraud_Polytriangle(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                                               int count, ZK_Point const* points, ZK_RGB32 const* colors) {
-    draw_dc_strip(renderer, rendition, count, points, Gouraud{colors}, Gouraud::shape_color, [&](int flags) {
+    draw_dc_strip(renderer, rendition, count, points, Gouraud{colors}, [&](int flags) {
         if ((flags & ZK_Pattern_Flags::inverted) != 0)
             hatch_triangles(renderer, rendition, count, points, flags, colors, false);
         else

@@ -50,8 +50,11 @@ private:
 // The 17.15 depth of the transparent pattern dots, stepped in 64 bits so that any depth survives.
 class Dot_Depth {
 public:
-    Dot_Depth(int z0, int z1, int pixels) : value((std::int64_t{z0} << 15) + 0x4000) {
-        std::int64_t const d = (std::int64_t{z1} - z0) << 15;
+    static constexpr int fraction_bits = 15;
+    static constexpr std::int64_t half = std::int64_t{1} << (fraction_bits - 1);
+
+    Dot_Depth(int z0, int z1, int pixels) : value((std::int64_t{z0} << fraction_bits) + half) {
+        std::int64_t const d = (std::int64_t{z1} - z0) << fraction_bits;
         switch (pixels) {
         case 1: step = d; break;
         case 2: step = d >> 1; break;
@@ -60,7 +63,7 @@ public:
         default: step = d / pixels; break;
         }
     }
-    int current() const { return static_cast<int>(value >> 15); }
+    int current() const { return static_cast<int>(value >> fraction_bits); }
     void advance() { value += step; }
 
 private:

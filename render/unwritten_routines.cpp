@@ -31,27 +31,6 @@ void ZR_Standard_Draw_DCI_Textured_Polytriangle(ZK_Renderer_Data const*, ZK_Rend
 void ZR_Standard_Draw_2DD_Textured_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point_D const*,
                                                 ZK_RGB32 const*, ZK_Parameter const*, int, float const*,
                                                 ZK_Vector const*) {}
-void ZR_Standard_Draw_2D_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*) {}
-void ZR_Standard_Draw_2DI_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*) {}
-void ZR_Standard_Draw_2DD_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point_D const*) {}
-void ZR_Standard_Draw_2D_Colorized_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
-                                            ZK_RGB32 const*, bool) {}
-void ZR_Standard_Draw_2DI_Colorized_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
-                                             ZK_RGB32 const*, bool) {}
-void ZR_Standard_Draw_2DD_Colorized_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point_D const*,
-                                             ZK_RGB32 const*, bool) {}
-void ZR_Standard_Draw_2D_Gouraud_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
-                                          ZK_RGB32 const*) {}
-void ZR_Standard_Draw_2DI_Gouraud_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
-                                           ZK_RGB32 const*) {}
-void ZR_Standard_Draw_2DD_Gouraud_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point_D const*,
-                                           ZK_RGB32 const*) {}
-void ZR_Standard_Draw_2D_Phong_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
-                                        ZK_Vector const*, ZK_RGB32 const*, ZK_Point const*, float const*) {}
-void ZR_Standard_Draw_2DI_Phong_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
-                                         ZK_Vector const*, ZK_RGB32 const*, ZK_Point const*, float const*) {}
-void ZR_Standard_Draw_2DD_Phong_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point_D const*,
-                                         ZK_Vector const*, ZK_RGB32 const*, ZK_Point_D const*, float const*) {}
 void ZR_Standard_Draw_2D_Polymarker(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*) {}
 void ZR_Standard_Draw_DC_Polymarker(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*) {}
 void ZR_Standard_Draw_2DI_Polymarker(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*) {}
@@ -65,26 +44,15 @@ void ZR_Standard_Draw_2DI_Colorized_Polymarker(ZK_Renderer_Data const*, ZK_Rendi
 void ZR_Standard_Draw_DCI_Colorized_Polymarker(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
                                                ZK_RGB32 const*, bool) {}
 void ZR_Standard_Draw_2D_Polygon(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*, ZK_RGB32 const*) {}
-void ZR_Standard_Draw_DC_Polygon(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*, ZK_RGB32 const*) {}
 void ZR_Standard_Draw_2DI_Polygon(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
-                                  ZK_RGB32 const*) {}
-void ZR_Standard_Draw_DCI_Polygon(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
                                   ZK_RGB32 const*) {}
 void ZR_Standard_Draw_2D_Ellipse(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*, double,
                                  double, double, ZK_RGB32 const*) {}
-void ZR_Standard_Draw_DC_Ellipse(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*, double,
-                                 double, double, ZK_RGB32 const*) {}
 void ZR_Standard_Draw_2DI_Ellipse(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
-                                  ZK_DCI_Point const*, double, double, double, ZK_RGB32 const*) {}
-void ZR_Standard_Draw_DCI_Ellipse(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
                                   ZK_DCI_Point const*, double, double, double, ZK_RGB32 const*) {}
 void ZR_Standard_Draw_2D_Elliptical_Arc(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*,
                                         double, double, double, ZK_RGB32 const*) {}
-void ZR_Standard_Draw_DC_Elliptical_Arc(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*,
-                                        double, double, double, ZK_RGB32 const*) {}
 void ZR_Standard_Draw_2DI_Elliptical_Arc(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
-                                         ZK_DCI_Point const*, double, double, double, ZK_RGB32 const*) {}
-void ZR_Standard_Draw_DCI_Elliptical_Arc(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
                                          ZK_DCI_Point const*, double, double, double, ZK_RGB32 const*) {}
 void ZR_Standard_Draw_2D_Dot(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_RGB32 const*) {}
 void ZR_Standard_Draw_2DI_Dot(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*, ZK_RGB32 const*) {}
@@ -100,11 +68,3 @@ void ZR_Standard_Draw_2DI_Text_Wide(ZK_Renderer_Data const*, ZK_Rendition const*
 void ZR_Standard_Create_Frame_Buffer(ZK_Renderer_Data const*, int, int, ZK_Image_Format const*, ZK_Shared_Image*) {}
 void ZR_Standard_Display_Frame_Buffer(ZK_Renderer_Data const*, ZK_DCI_Point const*, ZK_DCI_Point const*,
                                       ZK_Shared_Image const*, int, int) {}
-void ZR_Tessellate_DC_Ellipse(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*, double,
-                              double, double, ZK_RGB32 const*) {}
-void ZR_Tessellate_DCI_Ellipse(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*, ZK_DCI_Point const*,
-                               double, double, double, ZK_RGB32 const*) {}
-void ZR_Tessellate_DC_Elliptical_Arc(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*,
-                                     double, double, double, ZK_RGB32 const*) {}
-void ZR_Tessellate_DCI_Elliptical_Arc(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
-                                      ZK_DCI_Point const*, double, double, double, ZK_RGB32 const*) {}

@@ -1,11 +1,19 @@
 #include "scenes.h"
 
+#if defined(ZORVI_WITH_PNG)
 #include <png.h>
+#endif
 
 #include <cstdio>
 #include <memory>
 
 namespace gallery {
+
+#if !defined(ZORVI_WITH_PNG)
+
+bool write_png(Picture const&, std::string const&) { return false; }
+
+#else
 
 bool write_png(Picture const& picture, std::string const& path) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
@@ -39,5 +47,7 @@ bool write_png(Picture const& picture, std::string const& path) {
     png_destroy_write_struct(&png, &info);
     return true;
 }
+
+#endif
 
 } // namespace gallery

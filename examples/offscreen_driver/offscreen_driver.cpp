@@ -38,12 +38,17 @@ public:
             current_renderer_options.set_buffer_depth(depth_bits);
             depth.assign(pixels.size(), farthest);
         }
+        remember_pixel_form();
         set_action<ZK_Action_Id::draw_dci_rgb32_image>(draw_rows);
         set_action<ZK_Action_Id::clear_drawing_buffer>(clear_frame);
         set_action<ZK_Action_Id::clear_z_buffer>(clear_depth);
     }
 
-    int establish_configuration() override { return 0; }
+    // The form of this frame's pixels, read again whenever the options may have changed.
+    int establish_configuration() override {
+        remember_pixel_form();
+        return 0;
+    }
     void begin_picture(ZK_Document_Info*) override {}
     void end_picture() override {}
     void update(ZK_Int_Rectangle const&) override {}
@@ -53,15 +58,21 @@ public:
     int const height;
     std::vector<ZK_RGB32> pixels; // row 0 is the top row of the window
     std::vector<std::uint32_t> depth;
+    ZK_Packing packing_order;
+    int color_resolution = 0;
 
 private:
     static Offscreen_Device& of(ZK_Renderer_Data const* renderer) {
         return const_cast<Offscreen_Device&>(static_cast<Offscreen_Device const&>(*renderer));
     }
 
+    void remember_pixel_form() {
+        packing_order = current_renderer_options.packing_order();
+        color_resolution = current_renderer_options.color_resolution();
+    }
+
     bool native(ZK_Rendition const* rendition, int resolution, ZK_Packing const& packing) const {
-        return packing == current_renderer_options.packing_order() &&
-               resolution == current_renderer_options.color_resolution() && !(*rendition)->transform->complex_clip;
+        return packing == packing_order && resolution == color_resolution && !(*rendition)->transform->complex_clip;
     }
 
     // A block from `first` (top left) to `second` (bottom right), `row_step` bytes a row. The depth runs along each
@@ -80,22 +91,45 @@ private:
         for (int y = first->y, k = 0; y >= second->y; --y, ++k) {
             auto const* row = reinterpret_cast<ZK_RGB32 const*>(reinterpret_cast<unsigned char const*>(block) +
                                                                 std::int64_t{k} * row_step);
-            for (std::int64_t i = 0; i < columns; ++i)
-                device.put(first->x + i, y, row[i], first->z + (std::int64_t{second->z} - first->z) * i / columns);
+            device.put_row(first->x, y, columns, row, first->z, second->z);
         }
     }
 
-    void put(std::int64_t x, int y, ZK_RGB32 color, std::int64_t z) {
-        if (x < 0 || x >= width || y < 0 || y >= height)
+    // Column i of the row takes the depth z0 + (z1 - z0) i / columns, truncated, stepped without a division.
+    void put_row(std::int64_t x0, int y, std::int64_t columns, ZK_RGB32 const* row, std::int64_t z0, std::int64_t z1) {
+        if (y < 0 || y >= height)
             return;
-        std::size_t const at = std::size_t(height - 1 - y) * std::size_t(width) + std::size_t(x);
-        if (!depth.empty()) {
-            std::uint32_t const d = z < 0 ? 0 : z > farthest ? farthest : static_cast<std::uint32_t>(z);
-            if (d > depth[at])
-                return;
-            depth[at] = d;
+        std::int64_t const first = std::max<std::int64_t>(x0, 0);
+        std::int64_t const last = std::min<std::int64_t>(x0 + columns, width);
+        if (first >= last)
+            return;
+        std::size_t const top_row = std::size_t(height - 1 - y) * std::size_t(width);
+        if (depth.empty()) {
+            std::copy(row + (first - x0), row + (last - x0), pixels.begin() + std::ptrdiff_t(top_row + first));
+            return;
         }
-        pixels[at] = color;
+        std::int64_t const span = z1 - z0;
+        std::int64_t const magnitude = span < 0 ? -span : span;
+        std::int64_t const sign = span < 0 ? -1 : 1;
+        std::int64_t const step = magnitude / columns;
+        std::int64_t const carry = magnitude % columns;
+        std::int64_t quotient = magnitude * (first - x0) / columns;
+        std::int64_t remainder = magnitude * (first - x0) % columns;
+        for (std::int64_t x = first; x < last; ++x) {
+            std::int64_t const z = z0 + sign * quotient;
+            std::uint32_t const d = z < 0 ? 0 : z > farthest ? farthest : static_cast<std::uint32_t>(z);
+            std::size_t const at = top_row + std::size_t(x);
+            if (d <= depth[at]) {
+                depth[at] = d;
+                pixels[at] = row[x - x0];
+            }
+            quotient += step;
+            remainder += carry;
+            if (remainder >= columns) {
+                ++quotient;
+                remainder -= columns;
+            }
+        }
     }
 
     static void clear_frame(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition) {

@@ -209,6 +209,24 @@ TEST(Shell, LitFacesAreShadedPerVertexInRunsAndFlatAlone) {
     }
 }
 
+TEST(Shell, APerVertexRunSplitsWhereTheFacingSideTurns) {
+    Shell_Fixture f;
+    f.add_light();
+    std::vector<ZK_Point> const points = {{-0.8F, -0.3F, 0}, {-0.5F, 0.3F, 0}, {-0.2F, -0.3F, 0},
+                                          {0.1F, 0.3F, 0},   {0.4F, -0.3F, 0}, {0.7F, 0.3F, 0}};
+    // The last two points say the surface faces away, so do the triangles that end there.
+    std::vector<ZK_Vector> normals(6, ZK_Vector{0, 0, -1});
+    normals[4] = normals[5] = {0, 0, 1};
+    ZK_Shell shell = strip_shell(points);
+    shell.modify().set_vertex_normals(6, normals.data(), true);
+    f.draw(shell);
+    ASSERT_EQ(records(), (std::vector<int>{20, 20}));
+    EXPECT_EQ(calls()[0].points.size(), 4U);
+    ASSERT_EQ(calls()[1].points.size(), 4U);
+    EXPECT_EQ(calls()[1].points[0], calls()[0].points[2]) << "the new run goes on from the last two points";
+    EXPECT_EQ(calls()[1].points[1], calls()[0].points[3]);
+}
+
 TEST(Shell, MaterialsChooseTheKindOfEachFace) {
     Shell_Fixture f;
     f.add_light();
@@ -225,14 +243,28 @@ TEST(Shell, MaterialsChooseTheKindOfEachFace) {
     set.set_materials(2, materials, true);
     int const material_indices[2] = {0, 1};
     set.set_material_indices(material_indices, true);
+    ZK_Material const caller_material = f.rendition->color->front_material;
     f.draw(shell);
     EXPECT_EQ(records(), (std::vector<int>{20, 20}));
+
+    EXPECT_TRUE(f.rendition->color->front_material == caller_material) << "the caller's material stays";
 
     // With no material at all, a face is drawn unlit.
     calls().clear();
     f.rendition.set_material(ZK_Material());
     f.draw(shell);
     EXPECT_EQ(records(), (std::vector<int>{10, 20}));
+}
+
+TEST(Shell, FacesTooShortForATriangleAreSkipped) {
+    Shell_Fixture f;
+    ZK_Shell shell = strip_shell(square);
+    int const lengths[3] = {2, 3, 1};
+    int const indices[6] = {0, 1, 1, 3, 2, 0};
+    shell.modify().set_indices(3, lengths, indices, true);
+    f.draw(shell);
+    ASSERT_EQ(records(), (std::vector<int>{10}));
+    EXPECT_EQ(calls()[0].points.size(), 3U);
 }
 
 TEST(Shell, AnIndexListThatReachesBeyondItsArrayLeavesTheAttributeOut) {

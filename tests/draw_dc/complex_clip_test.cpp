@@ -21,7 +21,15 @@ struct Clip_Region {
                                     {20, 44, 0}, {4, 44, 0}, {26, 8, 0},  {38, 8, 0},  {38, 15, 0}, {26, 15, 0}};
     int counts[2] = {8, 4};
 
-    ZK_Contour_Set set() const { return ZK_Contour_Set(2, counts, points.data(), true); }
+    // In single or double precision.
+    ZK_Contour_Set set(bool wide = false) const {
+        if (!wide)
+            return ZK_Contour_Set(2, counts, points.data(), true);
+        std::vector<ZK_Point_D> wide_points;
+        for (ZK_Point const& p : points)
+            wide_points.push_back(precision_cast<double>(p));
+        return ZK_Contour_Set(2, counts, wide_points.data(), true);
+    }
 
     double distance_to_edges(double x, double y) const {
         double nearest = 1e9;
@@ -45,10 +53,10 @@ struct Clip_Region {
 double distance_to_diagonal(double x, double y) { return std::abs(0.6 * x + 0.8 * y - 38.4); }
 
 // Drawing under the clip equals the unclipped picture masked by the region, away from the region's edges.
-template <class Draw> void expect_masked_picture(Draw draw) {
+template <class Draw> void expect_masked_picture(Draw draw, bool wide = false) {
     Clip_Region const region;
     Pixel_Fixture plain(64, 48), clipped(64, 48);
-    clipped.rendition.set_complex_clip(region.set(), false);
+    clipped.rendition.set_complex_clip(region.set(wide), false);
     draw(plain);
     draw(clipped);
     ZK_Contour_Set const set = region.set();
@@ -81,8 +89,9 @@ TEST(Complex_Clip, StripsUnderAConcaveClipWithAHoleEqualTheMaskedPicture) {
     ZK_RGB32 const colors[4] = {{250, 0, 10}, {0, 250, 10}, {0, 0, 250}, {250, 250, 10}};
     expect_masked_picture(
         [&](Pixel_Fixture& f) { ZR_Standard_Draw_DCI_Gouraud_Polytriangle(f.device, &f.rendition, 4, strip, colors); });
-    expect_masked_picture(
-        [&](Pixel_Fixture& f) { ZR_Standard_Draw_DCI_Polytriangle(f.device, &f.rendition, 4, strip); });
+    for (bool const wide : {false, true})
+        expect_masked_picture(
+            [&](Pixel_Fixture& f) { ZR_Standard_Draw_DCI_Polytriangle(f.device, &f.rendition, 4, strip); }, wide);
     expect_masked_picture([&](Pixel_Fixture& f) {
         ZR_Standard_Draw_DCI_Colorized_Polytriangle(f.device, &f.rendition, 4, strip, colors, false);
     });
@@ -100,30 +109,35 @@ TEST(Complex_Clip, ATriangleOutsideTheRegionDrawsNothingAndTheNextIsStillDrawn) 
 }
 
 TEST(Complex_Clip, ImageRowsAreSentAsTheRunsInsideTheRegion) {
-    Clip_Region const region;
-    Pixel_Fixture fixture(64, 48);
-    fixture.rendition.set_complex_clip(region.set(), false);
-    std::vector<ZK_RGB32> row(64);
-    for (int x = 0; x < 64; ++x)
-        row[x] = ZK_RGB32(x, 0, 0);
-    ZK_DCI_Point const first{0, 10, 0}, second{63, 10, 630};
-    ZK_Packing const packing;
-    ZR_Standard_Draw_DCI_RGB32_Image(fixture.device, &fixture.rendition, &first, &second, 0, row.data(), 256, &packing);
-    ASSERT_EQ(fixture.device->rows.size(), 2U); // the hole splits the row
-    EXPECT_EQ(fixture.device->rows[0].first, (ZK_DCI_Point{4, 10, 40}));
-    EXPECT_EQ(fixture.device->rows[0].second, (ZK_DCI_Point{26, 10, 260}));
-    EXPECT_EQ(fixture.device->rows[1].first.x, 38);
-    for (int x : {4, 20, 40, 59})
-        EXPECT_EQ(fixture.device->color(x, 10).red, x);
-    EXPECT_EQ(fixture.device->writes(30, 10), 0);
+    for (bool const wide : {false, true}) {
+        SCOPED_TRACE(wide ? "double region" : "float region");
+        Clip_Region const region;
+        Pixel_Fixture fixture(64, 48);
+        fixture.rendition.set_complex_clip(region.set(wide), false);
+        std::vector<ZK_RGB32> row(64);
+        for (int x = 0; x < 64; ++x)
+            row[x] = ZK_RGB32(x, 0, 0);
+        ZK_DCI_Point const first{0, 10, 0}, second{63, 10, 630};
+        ZK_Packing const packing;
+        ZR_Standard_Draw_DCI_RGB32_Image(fixture.device, &fixture.rendition, &first, &second, 0, row.data(), 256,
+                                         &packing);
+        ASSERT_EQ(fixture.device->rows.size(), 2U); // the hole splits the row
+        EXPECT_EQ(fixture.device->rows[0].first, (ZK_DCI_Point{4, 10, 40}));
+        EXPECT_EQ(fixture.device->rows[0].second, (ZK_DCI_Point{26, 10, 260}));
+        EXPECT_EQ(fixture.device->rows[1].first.x, 38);
+        for (int x : {4, 20, 40, 59})
+            EXPECT_EQ(fixture.device->color(x, 10).red, x);
+        EXPECT_EQ(fixture.device->writes(30, 10), 0);
 
-    // A block of one column keeps both its depths.
-    fixture.device->clear();
-    ZK_DCI_Point const top{10, 10, 5}, bottom{10, 10, 9};
-    ZR_Standard_Draw_DCI_RGB32_Image(fixture.device, &fixture.rendition, &top, &bottom, 0, row.data(), 256, &packing);
-    ASSERT_EQ(fixture.device->rows.size(), 1U);
-    EXPECT_EQ(fixture.device->rows[0].first.z, 5);
-    EXPECT_EQ(fixture.device->rows[0].second.z, 9);
+        // A block of one column keeps both its depths.
+        fixture.device->clear();
+        ZK_DCI_Point const top{10, 10, 5}, bottom{10, 10, 9};
+        ZR_Standard_Draw_DCI_RGB32_Image(fixture.device, &fixture.rendition, &top, &bottom, 0, row.data(), 256,
+                                         &packing);
+        ASSERT_EQ(fixture.device->rows.size(), 1U);
+        EXPECT_EQ(fixture.device->rows[0].first.z, 5);
+        EXPECT_EQ(fixture.device->rows[0].second.z, 9);
+    }
 }
 
 TEST(Complex_Clip, DotsAreTestedAgainstTheRegion) {

@@ -20,16 +20,15 @@ class Pictures : public testing::TestWithParam<std::size_t> {};
 TEST_P(Pictures, MatchThePicturesThatWereLookedAt) {
     gallery::Scene const& scene = gallery::scenes()[GetParam()];
     std::string error;
-    gallery::Picture const picture =
-        gallery::render_scene(GetParam(), 240, 240, std::filesystem::path(ZORVI_DRIVER_FOLDER).wstring(), error);
+    gallery::Picture const picture = gallery::render_scene(GetParam(), 240, 240, L"drivers", error);
     ASSERT_FALSE(picture.pixels.empty()) << error;
     std::uint64_t const sum = picture.checksum();
     auto const found = expected.find(scene.name);
     if (found == expected.end() || found->second != sum) {
         std::string const path = std::string("picture-") + scene.name + ".png";
-        gallery::write_png(picture, path);
-        ADD_FAILURE() << scene.name << ": checksum 0x" << std::hex << sum << ", written to "
-                      << std::filesystem::absolute(path).string();
+        bool const written = gallery::write_png(picture, path);
+        ADD_FAILURE() << scene.name << ": checksum 0x" << std::hex << sum
+                      << (written ? ", written to " + std::filesystem::absolute(path).string() : std::string());
     }
 }
 

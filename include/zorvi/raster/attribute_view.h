@@ -2,13 +2,16 @@
 
 #include <zorvi/math/color.h>
 #include <zorvi/math/point.h>
+#include <zorvi/raster/triangle_clip.h>
 #include <zorvi/render/renderer.h>
+#include <zorvi/render/shape_engine.h>
 
 #include <type_traits>
 
 // The attributes of a triangle strip, one view for each shading kind. A view borrows the caller's arrays; it knows
-// how its attributes follow the points of a strip (`from`), and which action of each coordinate kind draws a strip
-// of its kind (`draw`). The drawing code is written once over a view and so serves all five kinds.
+// how its attributes follow the points of a strip (`from`), which action of each coordinate kind draws a strip of its
+// kind (`draw`), what a fill shape's engine is given for it (`draw_shape`), and how its first triangle is cut to the
+// window (`draw_clipped`). The drawing code is written once over a view and so serves all five kinds.
 namespace zorvi {
 
 // The coordinate kinds of the drawing actions, each with its point type.
@@ -36,8 +39,6 @@ constexpr ZK_Action_Id pick(ZK_Action_Id d2, ZK_Action_Id d2d, ZK_Action_Id d2i,
 
 // One colour for the whole strip: the rendition's face colour.
 struct Plain {
-    static constexpr int shape_color = -1; // a ZK_Shape_Color
-
     constexpr Plain from(int) const { return *this; }
 
     template <Space S>
@@ -47,6 +48,18 @@ struct Plain {
         renderer.call<detail::pick<S>(draw_2d_polytriangle, draw_2dd_polytriangle, draw_2di_polytriangle,
                                       draw_dc_polytriangle, draw_dci_polytriangle)>(rendition, count, points);
     }
+
+    template <class P>
+    void draw_shape(ZK_Shape_Engine_Data const& engine, ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
+                    int count, P const* points) const {
+        ZK_Shape_Color const mode = ZK_Shape_Color::plain;
+        engine.draw_2d_polytriangle(renderer, rendition, count, points, nullptr, mode, nullptr, 1, nullptr, nullptr);
+    }
+
+    void draw_clipped(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Point const* p) const {
+        ZR_Draw_Clipped_2D_Triangle(renderer, rendition, &p[0], &p[1], &p[2], nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, nullptr, 1, 1, 1, 1, nullptr, nullptr, nullptr);
+    }
 };
 
 // One colour per triangle, or the first for all of them.
@@ -54,7 +67,6 @@ struct Colorized {
     ZK_RGB32 const* colors;
     bool single_color = false;
 
-    constexpr int shape_color() const { return single_color ? 0 : 1; }
     // The colour of triangle k.
     ZK_RGB32 const& color(int k) const { return single_color ? colors[0] : colors[k]; }
     constexpr Colorized from(int k) const { return single_color ? *this : Colorized{colors + k, false}; }
@@ -67,12 +79,23 @@ struct Colorized {
                                       draw_2di_colorized_polytriangle, draw_dc_colorized_polytriangle,
                                       draw_dci_colorized_polytriangle)>(rendition, count, points, colors, single_color);
     }
+
+    template <class P>
+    void draw_shape(ZK_Shape_Engine_Data const& engine, ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
+                    int count, P const* points) const {
+        ZK_Shape_Color const mode = single_color ? ZK_Shape_Color::single : ZK_Shape_Color::per_item;
+        engine.draw_2d_polytriangle(renderer, rendition, count, points, colors, mode, nullptr, 1, nullptr, nullptr);
+    }
+
+    // The first triangle, in its colour.
+    void draw_clipped(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Point const* p) const {
+        ZR_Draw_Clipped_2D_Triangle(renderer, rendition, &p[0], &p[1], &p[2], &color(0), nullptr, nullptr, nullptr,
+                                    nullptr, nullptr, 1, 1, 1, 1, nullptr, nullptr, nullptr);
+    }
 };
 
 // One colour per point, interpolated across each triangle.
 struct Gouraud {
-    static constexpr int shape_color = 2;
-
     ZK_RGB32 const* colors;
 
     constexpr Gouraud from(int k) const { return {colors + k}; }
@@ -85,13 +108,23 @@ struct Gouraud {
                                       draw_2di_gouraud_polytriangle, draw_dc_gouraud_polytriangle,
                                       draw_dci_gouraud_polytriangle)>(rendition, count, points, colors);
     }
+
+    template <class P>
+    void draw_shape(ZK_Shape_Engine_Data const& engine, ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
+                    int count, P const* points) const {
+        ZK_Shape_Color const mode = ZK_Shape_Color::per_vertex;
+        engine.draw_2d_polytriangle(renderer, rendition, count, points, colors, mode, nullptr, 1, nullptr, nullptr);
+    }
+
+    void draw_clipped(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Point const* p) const {
+        ZR_Draw_Clipped_2D_Triangle(renderer, rendition, &p[0], &p[1], &p[2], &colors[0], &colors[1], &colors[2],
+                                    nullptr, nullptr, nullptr, 1, 1, 1, 1, nullptr, nullptr, nullptr);
+    }
 };
 
 // A normal per point, and optionally colours, positions (in the precision of the points, single for integer
 // points) and w values per point, for shading per pixel.
 template <class Position = ZK_Point> struct Phong_Of {
-    static constexpr int shape_color = 3;
-
     ZK_Vector const* normals;
     ZK_RGB32 const* colors = nullptr;
     Position const* positions = nullptr;
@@ -110,6 +143,21 @@ template <class Position = ZK_Point> struct Phong_Of {
                                   draw_dc_phong_polytriangle, draw_dci_phong_polytriangle)>(
                 rendition, count, points, normals, colors, positions, w);
     }
+
+    template <class P>
+    void draw_shape(ZK_Shape_Engine_Data const& engine, ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
+                    int count, P const* points) const {
+        ZK_Shape_Color const mode = ZK_Shape_Color::with_normals;
+        engine.draw_2d_polytriangle(renderer, rendition, count, points, colors, mode, nullptr, 0, w, normals);
+    }
+
+    // Positions and w values do not survive the cut: the pieces are shaded from their normals and colours.
+    void draw_clipped(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Point const* p) const {
+        ZK_RGB32 const* c = colors;
+        ZR_Draw_Clipped_2D_Triangle(renderer, rendition, &p[0], &p[1], &p[2], c ? &c[0] : nullptr, c ? &c[1] : nullptr,
+                                    c ? &c[2] : nullptr, nullptr, nullptr, nullptr, 0, 1, 1, 1, &normals[0],
+                                    &normals[1], &normals[2]);
+    }
 };
 
 using Phong = Phong_Of<ZK_Point>;
@@ -117,8 +165,6 @@ using Phong_D = Phong_Of<ZK_Point_D>;
 
 // `width` texture parameter sets per point, with optional colours, w values and normals per point.
 struct Textured {
-    static constexpr int shape_color = 2;
-
     ZK_Parameter const* parameters;
     int width = 1;
     ZK_RGB32 const* colors = nullptr;
@@ -138,6 +184,22 @@ struct Textured {
                                       draw_2di_textured_polytriangle, draw_dc_textured_polytriangle,
                                       draw_dci_textured_polytriangle)>(rendition, count, points, colors, parameters,
                                                                        width, w, normals);
+    }
+
+    template <class P>
+    void draw_shape(ZK_Shape_Engine_Data const& engine, ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
+                    int count, P const* points, ZK_Shape_Color mode = ZK_Shape_Color::per_vertex) const {
+        engine.draw_2d_polytriangle(renderer, rendition, count, points, colors, mode, parameters, width, w, normals);
+    }
+
+    // Without w values every w counts as 1.
+    void draw_clipped(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Point const* p) const {
+        ZK_RGB32 const* c = colors;
+        ZK_Vector const* n = normals;
+        ZR_Draw_Clipped_2D_Triangle(
+            renderer, rendition, &p[0], &p[1], &p[2], c ? &c[0] : nullptr, c ? &c[1] : nullptr, c ? &c[2] : nullptr,
+            parameters, parameters + width, parameters + 2 * static_cast<std::ptrdiff_t>(width), width, w ? w[0] : 1,
+            w ? w[1] : 1, w ? w[2] : 1, n ? &n[0] : nullptr, n ? &n[1] : nullptr, n ? &n[2] : nullptr);
     }
 };
 
