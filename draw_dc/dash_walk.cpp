@@ -76,6 +76,49 @@ double most_changes(Line_Style const& style, float length) {
     return std::isfinite(passes) ? (passes + 1) * style.entry_count + slack : slack;
 }
 
+namespace {
+
+bool odd(double n) { return std::fmod(n, 2.0) != 0; }
+
+double period_length(Dash_Phase const& phase) { return phase.style->period * static_cast<double>(phase.unit); }
+
+} // namespace
+
+void pass_over(Dash_Phase& phase, float length) {
+    Line_Style const& style = *phase.style;
+    double const period = period_length(phase);
+    double rest = length;
+    if (phase.end <= rest && period > 0) {
+        double const periods = std::trunc((rest - phase.end) / period);
+        if (periods > 0 && std::isfinite(periods)) {
+            rest -= periods * period;
+            if (odd(periods) && style.entry_count % 2 != 0)
+                phase.on = !phase.on;
+        }
+    }
+    auto const remaining = static_cast<float>(rest);
+    double const bound = most_changes(style, remaining);
+    for (double changes = 0; phase.end <= remaining && changes < bound; ++changes) {
+        float const before = phase.end;
+        phase.next();
+        if (phase.length > 0 && phase.end == before)
+            break;
+    }
+    phase.end -= remaining;
+}
+
+double skip_periods(Dash_Phase& phase, float distance) {
+    double const period = period_length(phase);
+    if (!(period > 0) || !(distance > period))
+        return 0;
+    double const periods = std::trunc(distance / period);
+    if (!std::isfinite(periods))
+        return 0;
+    if (odd(periods) && phase.style->entry_count % 2 != 0)
+        phase.on = !phase.on;
+    return periods * period;
+}
+
 ZK_Rendition plain_copy(ZK_Rendition const& rendition) {
     ZK_Rendition copy = rendition;
     copy.use_plain_form(0);

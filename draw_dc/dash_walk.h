@@ -67,6 +67,16 @@ struct Dash_Phase {
     }
 };
 
+// What becomes of a piece against the window: drawn, passed over, or the end of the segment's walk.
+enum class Piece_Fate { draw, skip, stop };
+
+// Walks the phase over a segment of `length` that is not drawn, skipping whole periods.
+void pass_over(Dash_Phase& phase, float length);
+
+// Skips the whole periods that lie within `distance` of the phase's segment start, and returns the length skipped,
+// or 0. The sense swaps with an odd number of periods of an odd number of entries.
+double skip_periods(Dash_Phase& phase, float distance);
+
 // The unit of a fitted segment: a whole number of periods, at least one, that comes nearest to the pattern's own.
 float fitted_unit(Line_Style const& style, float length);
 

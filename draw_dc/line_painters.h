@@ -22,6 +22,9 @@ struct Painter_Base {
     ZK_Rendition const* plain; // wide pieces but dots: solid fill, thin outlines
     ZK_Rendition const* solid; // wide dots, of the caller's weight
     ZK_Rendition const* thin;  // thin pieces
+    // The pieces of a 2D line: thin ones go to the 2D actions, which clip them, a colorized join takes the colour
+    // leaving it and a Gouraud one the vertex's, and alpha is interpolated with the other channels.
+    bool two_d = false;
 
     // A null colour outlines in the rendition's own colour.
     void outline(int count, ZK_Point const* points, ZK_RGB32 const* color) const {
@@ -57,13 +60,20 @@ struct Painter_Base {
     }
     void thin_segment(ZK_Point const& s, ZK_Point const& e, ZK_RGB32 const* color) const {
         ZK_Point const ends[2] = {s, e};
-        if (color)
+        if (color && two_d)
+            renderer.call<ZK_Action_Id::draw_2d_colorized_polyline>(thin, 2, ends, color, true);
+        else if (color)
             renderer.call<ZK_Action_Id::draw_dc_colorized_polyline>(thin, 2, ends, color, true);
+        else if (two_d)
+            renderer.call<ZK_Action_Id::draw_2d_polyline>(thin, 2, ends);
         else
             renderer.call<ZK_Action_Id::draw_dc_polyline>(thin, 2, ends);
     }
     void thin_dot(ZK_Point const& s, ZK_RGB32 const* color) const {
-        renderer.call<ZK_Action_Id::draw_dc_dot>(thin, &s, color);
+        if (two_d)
+            renderer.call<ZK_Action_Id::draw_2d_dot>(thin, &s, color);
+        else
+            renderer.call<ZK_Action_Id::draw_dc_dot>(thin, &s, color);
     }
     // Thin gaps are the same for every kind.
     void thin_gap(float length, ZK_Point const& s, ZK_Point const& e) const {
@@ -76,23 +86,32 @@ struct Painter_Base {
     }
 };
 
-// One colour along a segment: exact at the segment's ends, each channel truncated in between.
+// One colour along a segment: exact at the segment's ends, each channel truncated in between. Alpha is the first
+// end's unless it is interpolated too.
 class Color_Ramp {
 public:
-    void begin(ZK_RGB32 const& c0, ZK_RGB32 const& c1, float length) {
+    void begin(ZK_RGB32 const& c0, ZK_RGB32 const& c1, float length, bool with_alpha) {
         first_ = c0;
         last_ = c1;
+        with_alpha_ = with_alpha;
         float const inverse = length > 0 ? 1 / length : 0;
         slope_[0] = static_cast<float>(c1.blue - c0.blue) * inverse;
         slope_[1] = static_cast<float>(c1.green - c0.green) * inverse;
         slope_[2] = static_cast<float>(c1.red - c0.red) * inverse;
+        slope_[3] = static_cast<float>(c1.alpha - c0.alpha) * inverse;
         start = c0;
+    }
+    // Later changes count from `at`, whose colour is truncated first.
+    void skip(float at) {
+        change(at);
+        first_ = end;
+        start = end;
     }
     void change(float at) {
         end.blue = channel(slope_[0], at, first_.blue);
         end.green = channel(slope_[1], at, first_.green);
         end.red = channel(slope_[2], at, first_.red);
-        end.alpha = first_.alpha;
+        end.alpha = with_alpha_ ? channel(slope_[3], at, first_.alpha) : first_.alpha;
     }
     void reach_end() { end = last_; }
     void move_on() { start = end; }
@@ -105,11 +124,13 @@ private:
     }
 
     ZK_RGB32 first_{0, 0, 0}, last_{0, 0, 0};
-    float slope_[3] = {};
+    float slope_[4] = {};
+    bool with_alpha_ = false;
 };
 
 struct Plain_Painter : Painter_Base {
     void begin_segment(int, int, float) {}
+    void skip(float) {}
     void change(float) {}
     void reach_end() {}
     void move_on() {}
@@ -135,7 +156,7 @@ struct Plain_Painter : Painter_Base {
 
     ZK_RGB32 const* start_color(int) const { return nullptr; }
     ZK_RGB32 const* edge_color() const { return nullptr; }
-    ZK_RGB32 const* join_color(int, int) const { return nullptr; }
+    ZK_RGB32 const* join_color(int, int, int) const { return nullptr; }
     ZK_RGB32 const* end_color() const { return nullptr; }
     ZK_RGB32 const* closing_color(int) const { return nullptr; }
 };
@@ -157,6 +178,7 @@ struct Colorized_Painter : Painter_Base {
     }
 
     void begin_segment(int from, int, float) { segment = from; }
+    void skip(float) {}
     void change(float) {}
     void reach_end() {}
     void move_on() {}
@@ -179,7 +201,7 @@ struct Colorized_Painter : Painter_Base {
 
     ZK_RGB32 const* start_color(int first) const { return color_of(first); }
     ZK_RGB32 const* edge_color() const { return color_of(segment); }
-    ZK_RGB32 const* join_color(int arriving, int) const { return color_of(arriving); }
+    ZK_RGB32 const* join_color(int arriving, int, int leaving) const { return color_of(two_d ? leaving : arriving); }
     ZK_RGB32 const* end_color() const { return color_of(count - 2); }
     ZK_RGB32 const* closing_color(int) const { return colors; }
 };
@@ -190,7 +212,8 @@ struct Gouraud_Painter : Painter_Base {
     int count;
     Color_Ramp ramp;
 
-    void begin_segment(int from, int to, float length) { ramp.begin(colors[from], colors[to], length); }
+    void begin_segment(int from, int to, float length) { ramp.begin(colors[from], colors[to], length, two_d); }
+    void skip(float at) { ramp.skip(at); }
     void change(float at) { ramp.change(at); }
     void reach_end() { ramp.reach_end(); }
     void move_on() { ramp.move_on(); }
@@ -220,7 +243,10 @@ struct Gouraud_Painter : Painter_Base {
         } else if (length > thin_short_piece) {
             ZK_Point const ends[2] = {s, e};
             ZK_RGB32 const values[2] = {ramp.start, ramp.end};
-            renderer.call<ZK_Action_Id::draw_dc_gouraud_polyline>(thin, 2, ends, values);
+            if (two_d)
+                renderer.call<ZK_Action_Id::draw_2d_gouraud_polyline>(thin, 2, ends, values);
+            else
+                renderer.call<ZK_Action_Id::draw_dc_gouraud_polyline>(thin, 2, ends, values);
         } else {
             thin_dot(s, &ramp.start);
         }
@@ -228,7 +254,7 @@ struct Gouraud_Painter : Painter_Base {
 
     ZK_RGB32 const* start_color(int first) const { return colors + first; }
     ZK_RGB32 const* edge_color() const { return &ramp.start; }
-    ZK_RGB32 const* join_color(int arriving, int) const { return colors + arriving + 1; }
+    ZK_RGB32 const* join_color(int arriving, int vertex, int) const { return colors + (two_d ? vertex : arriving + 1); }
     ZK_RGB32 const* end_color() const { return colors + count - 1; }
     ZK_RGB32 const* closing_color(int) const { return colors; }
 };
@@ -244,6 +270,7 @@ struct Phong_Painter : Painter_Base {
     Color_Ramp ramp;
     ZK_Vector n0{0, 0, 1}, n1{0, 0, 1}, slope{0, 0, 0};
     ZK_Vector start_normal{0, 0, 1}, end_normal{0, 0, 1};
+    float along_segment = 0; // where a skip moved the segment's start
     mutable ZK_RGB32 shaded{0, 0, 0};
 
     ZK_RGB32 base_of(int i) const { return colors ? colors[i] : style.front; }
@@ -266,16 +293,27 @@ struct Phong_Painter : Painter_Base {
     }
 
     void begin_segment(int from, int to, float length) {
-        ramp.begin(base_of(from), base_of(to), length);
+        along_segment = 0;
+        ramp.begin(base_of(from), base_of(to), length, two_d);
         n0 = normals[from];
         n1 = normals[to];
         float const inverse = length > 0 ? 1 / length : 0;
         slope = {(n1.x - n0.x) * inverse, (n1.y - n0.y) * inverse, (n1.z - n0.z) * inverse};
         start_normal = n0;
     }
+    // Normals count from the segment's own start, colours from the skipped one.
+    void skip(float at) {
+        ramp.skip(at);
+        along_segment = at;
+        start_normal = normal_at(0);
+    }
+    ZK_Vector normal_at(float at) const {
+        float const t = along_segment + at;
+        return {n0.x + slope.x * t, n0.y + slope.y * t, n0.z + slope.z * t};
+    }
     void change(float at) {
         ramp.change(at);
-        end_normal = {n0.x + slope.x * at, n0.y + slope.y * at, n0.z + slope.z * at};
+        end_normal = normal_at(at);
         end_normal.normalize();
     }
     void reach_end() {
@@ -325,8 +363,13 @@ struct Phong_Painter : Painter_Base {
             ZK_Point const ends[2] = {s, e};
             ZK_Vector const end_normals[2] = {start_normal, end_normal};
             ZK_RGB32 const end_colors[2] = {ramp.start, ramp.end};
-            renderer.call<ZK_Action_Id::draw_dc_phong_polyline>(thin, 2, ends, end_normals,
-                                                                colors ? end_colors : nullptr, nullptr, nullptr);
+            ZK_RGB32 const* given = colors ? end_colors : nullptr;
+            if (two_d)
+                renderer.call<ZK_Action_Id::draw_2d_phong_polyline>(thin, 2, ends, end_normals, given, nullptr,
+                                                                    nullptr);
+            else
+                renderer.call<ZK_Action_Id::draw_dc_phong_polyline>(thin, 2, ends, end_normals, given, nullptr,
+                                                                    nullptr);
         } else {
             thin_dot(s, shade(start_normal, nullptr, ramp.start));
         }
@@ -334,7 +377,7 @@ struct Phong_Painter : Painter_Base {
 
     ZK_RGB32 const* start_color(int first) const { return shade_point(first); }
     ZK_RGB32 const* edge_color() const { return shade(start_normal, nullptr, ramp.start); }
-    ZK_RGB32 const* join_color(int, int vertex) const { return shade_point(vertex); }
+    ZK_RGB32 const* join_color(int, int vertex, int) const { return shade_point(vertex); }
     ZK_RGB32 const* end_color() const { return shade_point(count - 1); }
     ZK_RGB32 const* closing_color(int first) const { return shade_point(first); }
 };

@@ -10,7 +10,8 @@
 //   change(at) / reach_end()          the end edge's value at a change of state, or point `to`'s own
 //   move_on()                         the start edge takes the end edge's value
 //   wide_piece(on, length, start, end), thin_piece(on, length, start, end)
-//   start_color(first), edge_color(), join_color(segment, vertex), end_color(), closing_color(first)
+//   skip(distance)                    the start edge moves on along the segment
+//   start_color(first), edge_color(), join_color(arriving, vertex, leaving), end_color(), closing_color(first)
 //   closes(first, last)               whether its values allow the polyline to close
 //   disc(centre, color)               a zero-length round dash
 //
@@ -24,12 +25,20 @@
 
 namespace zorvi::detail {
 
-template <class Points, class Painter> class Wide_Walk {
+// Device-coordinate lines lie inside the window: every piece is drawn.
+struct Inside_Window {
+    bool inside(int) const { return true; }
+    bool hidden(int) const { return false; }
+    float entry_distance(ZK_Point const&, ZK_Vector const&) const { return -1; }
+    Piece_Fate fate(ZK_Point const&, ZK_Point const&, ZK_Vector const&) const { return Piece_Fate::draw; }
+};
+
+template <class Points, class Painter, class Window = Inside_Window> class Wide_Walk {
 public:
     Wide_Walk(ZK_Renderer_Data const& renderer, ZK_Rendition const& plain, Line_Style const& style,
-              Points const& points, Painter& painter)
-        : renderer_(renderer), plain_(plain), style_(style), points_(points),
-          painter_(painter), phase_{&style, 0, true, style.unit, 0, 0} {}
+              Points const& points, Painter& painter, Window const& window = {})
+        : renderer_(renderer), plain_(plain), style_(style), points_(points), painter_(painter),
+          window_(window), phase_{&style, 0, true, style.unit, 0, 0} {}
 
     void run() {
         int const count = points_.count;
@@ -60,6 +69,8 @@ private:
     }
 
     void start_piece(ZK_Point const& p0) {
+        if (!window_.inside(first_))
+            return;
         float const h = style_.half_width;
         if (style_.solid) {
             if (!closed_)
@@ -94,20 +105,35 @@ private:
             phase_.restart(fitted_unit(style_, length), 0.5F);
         else if (!style_.solid && first_segment)
             phase_.restart(style_.unit, 1.0F);
+        if (window_.hidden(i)) {
+            if (!style_.solid && !style_.fit)
+                pass_over(phase_, length);
+            return;
+        }
         if (style_.solid || !advances(style_, phase_.unit, length)) {
             painter_.reach_end();
             painter_.wide_piece(true, length, start, edge_at(s1));
             return;
         }
-        double const bound = most_changes(style_, length);
-        for (double changes = 0; phase_.end <= length && changes < bound; ++changes) {
+        // A segment that starts outside the window skips the whole periods before it.
+        ZK_Point p0 = s0;
+        float rest = length;
+        if (double const skipped = skip_periods(phase_, window_.entry_distance(s0, d)); skipped > 0) {
+            p0 = along(s0, d, static_cast<float>(skipped));
+            rest = static_cast<float>(length - skipped);
+            painter_.skip(static_cast<float>(skipped));
+            start = edge_at(p0);
+        }
+        double const bound = most_changes(style_, rest);
+        for (double changes = 0; phase_.end <= rest && changes < bound; ++changes) {
             float const before = phase_.end;
-            change_of_state(start, s0, d);
+            if (!change_of_state(start, p0, d))
+                break; // the walk has left the window for good
             if (phase_.length > 0 && phase_.end == before)
                 break; // a step too small to move the walk
         }
         // The rest of the segment is the current piece up to S1; what remains of it carries into the next segment.
-        float const overshoot = phase_.end - length;
+        float const overshoot = phase_.end - rest;
         float const inside = phase_.length - overshoot;
         if (!(style_.round_dashes && inside <= 0)) {
             painter_.reach_end();
@@ -116,13 +142,18 @@ private:
         phase_.end = overshoot;
     }
 
-    void change_of_state(Edge& start, ZK_Point const& s0, ZK_Vector const& d) {
+    // Draws the piece that ends at this change of state; false when the walk has left the window.
+    bool change_of_state(Edge& start, ZK_Point const& s0, ZK_Vector const& d) {
         float const h = style_.half_width;
         float const k = phase_.length;
         if (!(style_.round_dashes && k <= 0)) {
             Edge const end = edge_at(along(s0, d, phase_.end));
+            Piece_Fate const fate = window_.fate(start.centre, end.centre, d);
+            if (fate == Piece_Fate::stop)
+                return false;
             painter_.change(phase_.end);
-            painter_.wide_piece(phase_.on, k, start, end);
+            if (fate == Piece_Fate::draw)
+                painter_.wide_piece(phase_.on, k, start, end);
             if (k > wide_short_piece)
                 start = end;
             else if (!style_.dash_caps)
@@ -138,6 +169,7 @@ private:
             else
                 cap(style_.dash_start_cap, start.centre, d, h, painter_.edge_color());
         }
+        return true;
     }
 
     // Moves past the vertex that ends segment i, draws its join and returns the start of the next segment.
@@ -154,14 +186,15 @@ private:
             return j;
         }
         bool const on = phase_.on || style_.solid;
-        if (on || style_.joins_in_gaps || style_.opaque_gaps) {
+        if (window_.inside(j) && (on || style_.joins_in_gaps || style_.opaque_gaps)) {
             ZK_Vector const& a = direction_.unit;
             ZK_Vector const& b = next.unit;
             float angle = ZR_ACos(b.x * a.x + b.y * a.y);
             if (b.x * a.y > b.y * a.x)
                 angle = -angle;
             if (angle != 0) {
-                ZK_RGB32 const* color = on || style_.joins_in_gaps ? painter_.join_color(i, j) : &style_.contrast;
+                ZK_RGB32 const* color =
+                    on || style_.joins_in_gaps ? painter_.join_color(i, j, closing ? first_ : j) : &style_.contrast;
                 ZR_Draw_Line_Join(&renderer_, &plain_, style_.join, points_.at(j), a, angle, b, style_.half_width,
                                   color);
                 closing_joined_ = closing_joined_ || closing;
@@ -174,11 +207,11 @@ private:
     void finish() {
         bool const on = phase_.on || style_.solid;
         if (!closed_) {
-            if (on || style_.end_cap_in_gaps || style_.opaque_gaps) {
+            if (window_.inside(last_) && (on || style_.end_cap_in_gaps || style_.opaque_gaps)) {
                 ZK_RGB32 const* color = on || style_.end_cap_in_gaps ? painter_.end_color() : &style_.contrast;
                 cap(style_.end_cap, points_.at(last_), direction_.unit, -style_.half_width, color);
             }
-        } else if (!closing_joined_) {
+        } else if (!closing_joined_ && window_.inside(0)) {
             cap(style_.dash_start_cap, points_.at(0), start_direction_, style_.half_width,
                 painter_.closing_color(first_));
         }
@@ -189,6 +222,7 @@ private:
     Line_Style const& style_;
     Points const& points_;
     Painter& painter_;
+    Window window_;
     Dash_Phase phase_;
     Direction direction_;
     ZK_Vector start_direction_{1, 0, 0};
@@ -200,32 +234,47 @@ private:
 };
 
 // A thin patterned line: pieces along the centre line, segment by segment, without caps or joins.
-template <class Points, class Painter> void walk_thin(Line_Style const& style, Points const& points, Painter& painter) {
+template <class Points, class Painter, class Window = Inside_Window>
+void walk_thin(Line_Style const& style, Points const& points, Painter& painter, Window const& window = {}) {
     Dash_Phase phase{&style, 0, true, style.unit, 0, 0};
     bool started = false;
     for (int i = 0; i + 1 < points.count; ++i) {
         Direction const d = direction_of(points.difference(i + 1, i));
         if (!(d.length > 0))
             continue;
-        float const length = d.length;
-        ZK_Point const p0 = points.at(i);
-        ZK_Point start = p0;
+        float length = d.length;
+        ZK_Point p0 = points.at(i);
         painter.begin_segment(i, i + 1, length);
         if (!style.solid && style.fit)
             phase.restart(fitted_unit(style, length), 0.5F);
         else if (!style.solid && !started)
             phase.restart(style.unit, 1.0F);
         started = true;
-        if (style.solid || !advances(style, phase.unit, length)) {
-            painter.reach_end();
-            painter.thin_piece(true, length, start, points.at(i + 1));
+        if (window.hidden(i)) {
+            if (!style.solid && !style.fit)
+                pass_over(phase, length);
             continue;
         }
+        if (style.solid || !advances(style, phase.unit, length)) {
+            painter.reach_end();
+            painter.thin_piece(true, length, p0, points.at(i + 1));
+            continue;
+        }
+        if (double const skipped = skip_periods(phase, window.entry_distance(p0, d.unit)); skipped > 0) {
+            p0 = along(p0, d.unit, static_cast<float>(skipped));
+            length = static_cast<float>(length - skipped);
+            painter.skip(static_cast<float>(skipped));
+        }
+        ZK_Point start = p0;
         double const bound = most_changes(style, length);
         for (double changes = 0; phase.end <= length && changes < bound; ++changes) {
             ZK_Point const end = along(p0, d.unit, phase.end);
+            Piece_Fate const fate = window.fate(start, end, d.unit);
+            if (fate == Piece_Fate::stop)
+                break;
             painter.change(phase.end);
-            painter.thin_piece(phase.on, phase.length, start, end);
+            if (fate == Piece_Fate::draw)
+                painter.thin_piece(phase.on, phase.length, start, end);
             painter.move_on();
             start = end;
             float const before = phase.end;

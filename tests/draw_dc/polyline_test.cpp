@@ -75,8 +75,13 @@ TEST(Polyline, ShapesGoToTheEngineAndOnlyThinSolidLinesAreDrawnHere) {
         local.rendition.modify_line().weight = c.weight;
         local.device->current_renderer_options.set_line_thickness(c.thickness);
         ZR_Standard_Draw_DC_Polyline(local.device, &local.rendition, 3, points);
-        // Thin: 30 columns of the first segment and 26 rows of the second, sharing their corner.
-        EXPECT_EQ(painted(local), c.thin ? 30 + 26 - 1 : 0) << "pattern " << c.pattern << " weight " << c.weight;
+        // Thin: 30 columns of the first segment and 26 rows of the second, sharing their corner. The expander draws
+        // the others, at least as wide.
+        int const thin = 30 + 26 - 1;
+        if (c.thin)
+            EXPECT_EQ(painted(local), thin) << "pattern " << c.pattern << " weight " << c.weight;
+        else
+            EXPECT_GE(painted(local), thin) << "pattern " << c.pattern << " weight " << c.weight;
     }
 }
 
