@@ -50,6 +50,9 @@ struct Grown_Window {
         return distance;
     }
 
+    // How much of a segment the walk can cover before it leaves the window for good.
+    float reach(float length) const { return std::min(length, (right - left) + (top - bottom)); }
+
     // A piece wholly beyond one side is passed over, or ends the walk when the line moves away from that side.
     Piece_Fate fate(ZK_Point const& p, ZK_Point const& q, ZK_Vector const& d) const {
         if (p.x < left && q.x < left)

@@ -64,9 +64,9 @@ float fitted_unit(Line_Style const& style, float length) {
     return static_cast<float>(length / (periods * style.period));
 }
 
-bool advances(Line_Style const& style, float unit, float length) {
+bool advances(Line_Style const& style, float unit, float reach) {
     auto const pass = static_cast<float>(entry_sum(style) * unit);
-    return length + pass > length;
+    return reach + pass > reach;
 }
 
 double most_changes(Line_Style const& style, float length) {

@@ -80,9 +80,9 @@ double skip_periods(Dash_Phase& phase, float distance);
 // The unit of a fitted segment: a whole number of periods, at least one, that comes nearest to the pattern's own.
 float fitted_unit(Line_Style const& style, float length);
 
-// Whether one pass through the pattern at `unit` still moves a position at the far end of a segment of `length`; a
-// segment where it does not is drawn solid.
-bool advances(Line_Style const& style, float unit, float length);
+// Whether one pass through the pattern at `unit` still moves a position as far as `reach` along a segment; a segment
+// where it does not is drawn solid.
+bool advances(Line_Style const& style, float unit, float reach);
 
 // The most changes of state that a segment of `length` can hold; a walk that has not passed its end by then is
 // stuck on a step too small to move it.

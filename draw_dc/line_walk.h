@@ -30,6 +30,7 @@ struct Inside_Window {
     bool inside(int) const { return true; }
     bool hidden(int) const { return false; }
     float entry_distance(ZK_Point const&, ZK_Vector const&) const { return -1; }
+    float reach(float length) const { return length; }
     Piece_Fate fate(ZK_Point const&, ZK_Point const&, ZK_Vector const&) const { return Piece_Fate::draw; }
 };
 
@@ -110,7 +111,7 @@ private:
                 pass_over(phase_, length);
             return;
         }
-        if (style_.solid || !advances(style_, phase_.unit, length)) {
+        if (style_.solid || !advances(style_, phase_.unit, window_.reach(length))) {
             painter_.reach_end();
             painter_.wide_piece(true, length, start, edge_at(s1));
             return;
@@ -255,7 +256,7 @@ void walk_thin(Line_Style const& style, Points const& points, Painter& painter, 
                 pass_over(phase, length);
             continue;
         }
-        if (style.solid || !advances(style, phase.unit, length)) {
+        if (style.solid || !advances(style, phase.unit, window.reach(length))) {
             painter.reach_end();
             painter.thin_piece(true, length, p0, points.at(i + 1));
             continue;
