@@ -6,12 +6,8 @@
 void ZR_Standard_Draw_3D_Lattice(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Lattice const*) {}
 void ZR_Standard_Draw_3D_Tristrip(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Tristrip const*) {}
 void ZR_Standard_Draw_3D_Linestrip(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Linestrip const*) {}
-void ZR_Standard_Draw_3D_Markerstrip(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Markerstrip const*) {}
 void ZR_Standard_Draw_3D_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Polytriangle const*) {}
-void ZR_Standard_Draw_3D_Polyline(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Polyline const*) {}
-void ZR_Standard_Draw_3D_Polymarker(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Polymarker const*) {}
 void ZR_Standard_Draw_3D_Polygon(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Polygon const*) {}
-void ZR_Standard_Draw_3D_Text(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Text const*) {}
 void ZR_Standard_Draw_DC_Phong_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
                                             ZK_Vector const*, ZK_RGB32 const*, ZK_Point const*, float const*) {}
 void ZR_Standard_Draw_DCI_Phong_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
