@@ -1,3 +1,4 @@
+#include "draw_2d/grown_window.h"
 #include "draw_2d/line_expansion.h"
 #include "draw_dc/line_expand.h"
 
@@ -21,52 +22,6 @@ using Id = ZK_Action_Id;
 // Pieces reach up to half a width beyond their centre line, caps and joins a few widths.
 constexpr float margin_widths = 6.0F;
 
-struct Grown_Window {
-    float left, right, bottom, top;
-    ZK_Clip_Code const* codes;
-
-    bool inside(int i) const { return codes[i] == 0; }
-    bool hidden(int i) const { return (codes[i] & codes[i + 1]) != 0; }
-
-    // How far along `d` a point outside the window reaches it; -1 for a point inside.
-    float entry_distance(ZK_Point const& p, ZK_Vector const& d) const {
-        if (!(p.x < left || p.x > right || p.y < bottom || p.y > top))
-            return -1;
-        float distance = -1;
-        if (d.x != 0) {
-            if (p.x < left)
-                distance = (left - p.x) / d.x;
-            else if (p.x > right)
-                distance = (right - p.x) / d.x;
-        }
-        if (d.y != 0) {
-            float across = -1;
-            if (p.y < bottom)
-                across = (bottom - p.y) / d.y;
-            else if (p.y > top)
-                across = (top - p.y) / d.y;
-            distance = std::max(distance, across);
-        }
-        return distance;
-    }
-
-    // How much of a segment the walk can cover before it leaves the window for good.
-    float reach(float length) const { return std::min(length, (right - left) + (top - bottom)); }
-
-    // A piece wholly beyond one side is passed over, or ends the walk when the line moves away from that side.
-    Piece_Fate fate(ZK_Point const& p, ZK_Point const& q, ZK_Vector const& d) const {
-        if (p.x < left && q.x < left)
-            return d.x < 0 ? Piece_Fate::stop : Piece_Fate::skip;
-        if (p.x > right && q.x > right)
-            return d.x > 0 ? Piece_Fate::stop : Piece_Fate::skip;
-        if (p.y < bottom && q.y < bottom)
-            return d.y < 0 ? Piece_Fate::stop : Piece_Fate::skip;
-        if (p.y > top && q.y > top)
-            return d.y > 0 ? Piece_Fate::stop : Piece_Fate::skip;
-        return Piece_Fate::draw;
-    }
-};
-
 template <class Point> bool has_nan(int count, Point const* points) {
     if constexpr (std::is_floating_point_v<decltype(points->x)>) {
         for (int i = 0; i < count; ++i)
@@ -74,11 +29,6 @@ template <class Point> bool has_nan(int count, Point const* points) {
                 return true;
     }
     return false;
-}
-
-ZK_Int_Rectangle grown(ZK_Int_Rectangle const& r, int by) {
-    return {saturating_subtract(r.left, by), saturating_add(r.right, by), saturating_subtract(r.bottom, by),
-            saturating_add(r.top, by)};
 }
 
 // Hands the line to `fast` when it lies inside the window shrunk by the margin; otherwise, unless it lies wholly

@@ -26,14 +26,15 @@ struct Line_Style {
     bool solid;       // no dashes, or dashes that cannot advance along the line
     short const* entries = nullptr;
     int entry_count = 0;
-    int period = 0;     // in pattern units; the length that fitting lays whole
-    float unit = 0;     // pixels per pattern unit
-    bool fit = false;   // whole periods in every segment
-    bool opaque_gaps;   // gaps drawn in the contrast colour
-    bool dash_caps;     // caps at the ends of every dash
-    bool round_dashes;  // zero-length dashes are discs
-    bool outlines;      // bodies get their one-pixel outline
-    bool joins_in_gaps; // joins in gaps take the line's colour
+    int period = 0;              // in pattern units; the length that fitting lays whole
+    float unit = 0;              // pixels per pattern unit
+    bool fit = false;            // whole periods in every segment
+    bool scale_diagonals = true; // narrow bodies keep their width across diagonal lines
+    bool opaque_gaps;            // gaps drawn in the contrast colour
+    bool dash_caps;              // caps at the ends of every dash
+    bool round_dashes;           // zero-length dashes are discs
+    bool outlines;               // bodies get their one-pixel outline
+    bool joins_in_gaps;          // joins in gaps take the line's colour
     bool end_cap_in_gaps;
     ZK_Line_Cap_Style start_cap, end_cap, dash_start_cap, dash_end_cap;
     ZK_Line_Join_Style join;

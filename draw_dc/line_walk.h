@@ -14,6 +14,7 @@
 //   start_color(first), edge_color(), join_color(arriving, vertex, leaving), end_color(), closing_color(first)
 //   closes(first, last)               whether its values allow the polyline to close
 //   disc(centre, color)               a zero-length round dash
+//   direction(d)                      optional: the unit direction of each segment
 //
 // Wide lines:
 //
@@ -94,8 +95,10 @@ private:
         float h = style_.half_width;
         // Between 1.5 and 3 pixels the offset's larger component is the half width, so that diagonal lines keep
         // their weight.
-        if (style_.width >= 1.5F && style_.width < 3.0F)
+        if (style_.scale_diagonals && style_.width >= 1.5F && style_.width < 3.0F)
             h = h / std::max(std::fabs(d.x), std::fabs(d.y));
+        if constexpr (requires { painter_.direction(d); })
+            painter_.direction(d);
         ox_ = -h * d.y;
         oy_ = h * d.x;
         ZK_Point const s0 = points_.at(i);

@@ -15,7 +15,7 @@ struct Call {
     Id id;
     std::vector<ZK_Point> points;
     std::vector<ZK_RGB32> colors; // empty for a null colour
-    ZK_Rendition const* rendition;
+    int weight;                   // the line weight of the rendition received
 };
 
 inline std::vector<Call>& log() {
@@ -23,38 +23,40 @@ inline std::vector<Call>& log() {
     return calls;
 }
 
+inline int weight_of(ZK_Rendition const* r) { return r->net()->line->weight; }
+
 inline std::vector<ZK_RGB32> colors_of(ZK_RGB32 const* colors, int n) {
     return colors ? std::vector<ZK_RGB32>(colors, colors + n) : std::vector<ZK_RGB32>{};
 }
 
 template <Id I> void points(ZK_Renderer_Data const*, ZK_Rendition const* r, int n, ZK_Point const* p) {
-    log().push_back({I, {p, p + n}, {}, r});
+    log().push_back({I, {p, p + n}, {}, weight_of(r)});
 }
 template <Id I>
 void polygon(ZK_Renderer_Data const*, ZK_Rendition const* r, int n, ZK_Point const* p, ZK_RGB32 const* c) {
-    log().push_back({I, {p, p + n}, colors_of(c, 1), r});
+    log().push_back({I, {p, p + n}, colors_of(c, 1), weight_of(r)});
 }
 template <Id I>
 void colorized(ZK_Renderer_Data const*, ZK_Rendition const* r, int n, ZK_Point const* p, ZK_RGB32 const* c,
                bool single) {
-    log().push_back({I, {p, p + n}, colors_of(c, single ? 1 : n - 1), r});
+    log().push_back({I, {p, p + n}, colors_of(c, single ? 1 : n - 1), weight_of(r)});
 }
 template <Id I>
 void gouraud(ZK_Renderer_Data const*, ZK_Rendition const* r, int n, ZK_Point const* p, ZK_RGB32 const* c) {
-    log().push_back({I, {p, p + n}, colors_of(c, n), r});
+    log().push_back({I, {p, p + n}, colors_of(c, n), weight_of(r)});
 }
 template <Id I>
 void phong(ZK_Renderer_Data const*, ZK_Rendition const* r, int n, ZK_Point const* p, ZK_Vector const*,
            ZK_RGB32 const* c, ZK_Point const*, float const*) {
-    log().push_back({I, {p, p + n}, colors_of(c, n), r});
+    log().push_back({I, {p, p + n}, colors_of(c, n), weight_of(r)});
 }
 template <Id I> void dot(ZK_Renderer_Data const*, ZK_Rendition const* r, ZK_Point const* p, ZK_RGB32 const* c) {
-    log().push_back({I, {*p}, colors_of(c, 1), r});
+    log().push_back({I, {*p}, colors_of(c, 1), weight_of(r)});
 }
 template <Id I>
 void ellipse(ZK_Renderer_Data const*, ZK_Rendition const* r, ZK_Point const* centre, ZK_Point const* radii, double,
              double, double, ZK_RGB32 const* c) {
-    log().push_back({I, {*centre, *radii}, colors_of(c, 1), r});
+    log().push_back({I, {*centre, *radii}, colors_of(c, 1), weight_of(r)});
 }
 
 // A pixel device whose line pieces land in the log.
