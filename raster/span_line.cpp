@@ -32,6 +32,16 @@ Wide fixed_step(Wide difference, int shift, int n) {
     return difference * (Wide{1} << shift) / n;
 }
 
+// Span lines take points inside a window, whose columns are 16-bit numbers. Points far beyond any window are outside
+// that contract; they are dropped so that the exact row arithmetic stays within 64 bits.
+constexpr int reach = 1 << 24;
+bool within_reach(ZK_DCI_Point const* p) {
+    for (int i = 0; i < 2; ++i)
+        if (p[i].x < -reach || p[i].x > reach || p[i].y < -reach || p[i].y > reach)
+            return false;
+    return true;
+}
+
 // Collects one span per row and hands them on 64 at a time, always in increasing y. Rows that come in decreasing y
 // fill the batch from its end.
 class Span_Sink {
@@ -82,16 +92,25 @@ private:
     ZK_Span_Batch batch_;
 };
 
-// The values that travel along a line: depth in 17.15, stepped in 64 bits so that no depth is cut to 16 bits, and,
-// for the Gouraud line, the four channels in 16.16.
+// Depth in 17.15, held in 64 bits so that no depth is cut to 16 bits: the integer part of `value` is the depth.
+struct Depth_Step {
+    Wide value = 0, step = 0;
+};
+
+// From z0 to z1 in n steps, started half a unit up so that the integer part rounds.
+void ZR_Setup_Depth_Step(Depth_Step& depth, int z0, int z1, int n) {
+    depth.value = Wide{z0} * (Wide{1} << depth_shift) + depth_half;
+    depth.step = fixed_step(Wide{z1} - z0, depth_shift, n);
+}
+
+// The values that travel along a line: the depth and, for the Gouraud line, the four channels in 16.16.
 struct Line_Values {
-    Wide z = 0, z_step = 0;
+    Depth_Step z;
     ZK_Fixed_Step channels[4]{};
     bool colored = false;
 
     void start(int z0, int z1, ZK_RGB32 const* colors, int n) {
-        z = Wide{z0} * (Wide{1} << depth_shift) + depth_half;
-        z_step = fixed_step(Wide{z1} - z0, depth_shift, n);
+        ZR_Setup_Depth_Step(z, z0, z1, n);
         colored = colors != nullptr;
         if (!colored)
             return;
@@ -102,13 +121,13 @@ struct Line_Values {
     }
 
     void advance() {
-        z += z_step;
+        z.value += z.step;
         for (ZK_Fixed_Step& channel : channels)
             channel.advance();
     }
 
     void write(ZK_Span_Edge& edge) const {
-        edge.z.value = static_cast<std::int32_t>(z >> depth_shift);
+        edge.z.value = static_cast<std::int32_t>(z.value >> depth_shift);
         if (!colored)
             return;
         edge.red.value = channels[0].value;
@@ -145,22 +164,45 @@ void draw_one_row(Span_Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors
     sink.row_done();
 }
 
+// A fraction numerator / denominator (denominator > 0) kept as its floor and the rest, stepped by a fixed amount
+// without dividing again.
+class Exact_Fraction {
+public:
+    Exact_Fraction(Wide numerator, Wide step, Wide denominator)
+        : whole_(floor_divide(numerator, denominator)), rest_(numerator - whole_ * denominator),
+          step_whole_(floor_divide(step, denominator)), step_rest_(step - step_whole_ * denominator),
+          denominator_(denominator) {}
+
+    Wide floor() const { return whole_; }
+    bool exact() const { return rest_ == 0; }
+    void advance() {
+        whole_ += step_whole_;
+        rest_ += step_rest_;
+        if (rest_ >= denominator_) {
+            rest_ -= denominator_;
+            ++whole_;
+        }
+    }
+
+private:
+    Wide whole_, rest_, step_whole_, step_rest_, denominator_;
+};
+
 // One pixel a row: the column nearest the line, halves to the right, kept as an exact fraction (numerator over
 // 2 rows) so that no rounding of a step drifts along a long line.
 void draw_steep_rows(Span_Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors, int rows, int y_sign) {
     Wide const dx = Wide{p[1].x} - p[0].x;
-    Wide const denominator = 2 * Wide{rows};
-    Wide numerator = 2 * Wide{p[0].x} * rows + rows;
+    Exact_Fraction column_at(2 * Wide{p[0].x} * rows + rows, 2 * dx, 2 * Wide{rows});
     Line_Values values;
     values.start(p[0].z, p[1].z, colors, rows);
     for (int k = 0; k <= rows; ++k) {
-        Wide const column = floor_divide(numerator, denominator);
+        Wide const column = column_at.floor();
         ZK_Span& span = sink.row(p[0].y + k * y_sign);
         set_columns(span, column, column + 1);
         values.write(span.start);
         values.write(span.end);
         sink.row_done();
-        numerator += 2 * dx;
+        column_at.advance();
         values.advance();
     }
 }
@@ -170,16 +212,15 @@ void draw_steep_rows(Span_Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* col
 // exact fraction, numerator over 2 rows, so that no rounding of a step drifts along a long line.
 void draw_shallow_rows(Span_Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors, int rows, int y_sign) {
     Wide const dx = Wide{p[1].x} - p[0].x;
-    Wide const denominator = 2 * Wide{rows};
-    Wide crossing = 2 * Wide{p[0].x} * rows + dx;
+    Exact_Fraction crossing(2 * Wide{p[0].x} * rows + dx, 2 * dx, 2 * Wide{rows});
     bool const rightwards = dx > 0;
     bool const upwards = y_sign > 0;
     // The first column of the row beyond the crossing (rightwards), or the first of the row before it (leftwards);
     // a column exactly on the crossing belongs to the next row when that row lies higher.
     auto boundary = [&] {
         bool const tie_to_next = upwards;
-        Wide const whole = floor_divide(crossing, denominator);
-        bool const exact = whole * denominator == crossing;
+        Wide const whole = crossing.floor();
+        bool const exact = crossing.exact();
         if (rightwards)
             return exact && tie_to_next ? whole : whole + 1;
         return exact && !tie_to_next ? whole : whole + 1;
@@ -205,7 +246,7 @@ void draw_shallow_rows(Span_Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* c
             values.write(far);
             near_edge = far;
             values.advance();
-            crossing += 2 * dx;
+            crossing.advance();
         }
         if (rightwards)
             set_columns(span, near_column, far_column);
@@ -218,6 +259,8 @@ void draw_shallow_rows(Span_Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* c
 
 void draw_linear_line(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Span_Data const& data,
                       ZK_Span_Rasterizer* rasterizer, ZK_DCI_Point const* p, ZK_RGB32 const* colors) {
+    if (!within_reach(p))
+        return;
     Wide const dy = Wide{p[1].y} - p[0].y;
     Span_Sink sink(renderer, rendition, data, rasterizer, dy >= 0);
     if (dy == 0) {
@@ -333,6 +376,8 @@ void draw_phong_rows(Span_Sink& sink, Phong_End const& low, Phong_End const& hig
 
 void draw_phong_line(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_DCI_Point const* points,
                      ZK_Vector const* normals, ZK_RGB32 const* colors, ZK_Point const* positions, float const* w) {
+    if (!within_reach(points))
+        return;
     ZK_Color_Data const& record = *rendition->net()->color;
     ZK_Span_Data data;
     data.color = resolved_color(record.front_color.rgb, renderer);

@@ -27,40 +27,9 @@ void ZR_Standard_Draw_DCI_Textured_Polytriangle(ZK_Renderer_Data const*, ZK_Rend
 void ZR_Standard_Draw_2DD_Textured_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point_D const*,
                                                 ZK_RGB32 const*, ZK_Parameter const*, int, float const*,
                                                 ZK_Vector const*) {}
-void ZR_Standard_Draw_2D_Polymarker(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*) {}
-void ZR_Standard_Draw_DC_Polymarker(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*) {}
-void ZR_Standard_Draw_2DI_Polymarker(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*) {}
-void ZR_Standard_Draw_DCI_Polymarker(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*) {}
-void ZR_Standard_Draw_2D_Colorized_Polymarker(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
-                                              ZK_RGB32 const*, bool) {}
-void ZR_Standard_Draw_DC_Colorized_Polymarker(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*,
-                                              ZK_RGB32 const*, bool) {}
-void ZR_Standard_Draw_2DI_Colorized_Polymarker(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
-                                               ZK_RGB32 const*, bool) {}
-void ZR_Standard_Draw_DCI_Colorized_Polymarker(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
-                                               ZK_RGB32 const*, bool) {}
-void ZR_Standard_Draw_2D_Polygon(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_Point const*, ZK_RGB32 const*) {}
-void ZR_Standard_Draw_2DI_Polygon(ZK_Renderer_Data const*, ZK_Rendition const*, int, ZK_DCI_Point const*,
-                                  ZK_RGB32 const*) {}
-void ZR_Standard_Draw_2D_Ellipse(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*, double,
-                                 double, double, ZK_RGB32 const*) {}
-void ZR_Standard_Draw_2DI_Ellipse(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
-                                  ZK_DCI_Point const*, double, double, double, ZK_RGB32 const*) {}
-void ZR_Standard_Draw_2D_Elliptical_Arc(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Point const*,
-                                        double, double, double, ZK_RGB32 const*) {}
-void ZR_Standard_Draw_2DI_Elliptical_Arc(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
-                                         ZK_DCI_Point const*, double, double, double, ZK_RGB32 const*) {}
-void ZR_Standard_Draw_2D_Dot(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_RGB32 const*) {}
-void ZR_Standard_Draw_2DI_Dot(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*, ZK_RGB32 const*) {}
 void ZR_Standard_Draw_2D_Image(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, ZK_Shared_Image const*) {}
 void ZR_Standard_Draw_2DI_Image(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*,
                                 ZK_Shared_Image const*) {}
-void ZR_Standard_Draw_2D_Text(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, char const*, int) {}
-void ZR_Standard_Draw_2D_Text_Wide(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Point const*, wchar_t const*, int) {
-}
-void ZR_Standard_Draw_2DI_Text(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*, char const*, int) {}
-void ZR_Standard_Draw_2DI_Text_Wide(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_DCI_Point const*, wchar_t const*,
-                                    int) {}
 void ZR_Standard_Create_Frame_Buffer(ZK_Renderer_Data const*, int, int, ZK_Image_Format const*, ZK_Shared_Image*) {}
 void ZR_Standard_Display_Frame_Buffer(ZK_Renderer_Data const*, ZK_DCI_Point const*, ZK_DCI_Point const*,
                                       ZK_Shared_Image const*, int, int) {}

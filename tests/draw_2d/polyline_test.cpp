@@ -1,3 +1,4 @@
+#include "draw_2d/crop.h"
 #include "draw_2d/strip_capture.h"
 #include "support/draw_fixture.h"
 #include "support/random.h"
@@ -14,30 +15,10 @@
 namespace {
 
 using enum ZK_Action_Id;
+using crop_test::drawn;
+using crop_test::near_all;
+using crop_test::Pixels;
 using strip_test::calls;
-using Pixels = std::set<std::pair<int, int>>;
-
-Pixels drawn(support::Pixel_Fixture const& fixture) {
-    Pixels result;
-    for (int y = 0; y < fixture.device->height; ++y)
-        for (int x = 0; x < fixture.device->width; ++x)
-            if (fixture.device->writes(x, y) > 0)
-                result.insert({x, y});
-    return result;
-}
-
-// Every pixel of `a` lies within a pixel of one of `b` (diagonals included).
-bool near_all(Pixels const& a, Pixels const& b) {
-    for (auto const& [x, y] : a) {
-        bool found = false;
-        for (int dy = -1; dy <= 1 && !found; ++dy)
-            for (int dx = -1; dx <= 1 && !found; ++dx)
-                found = b.count({x + dx, y + dy}) > 0;
-        if (!found)
-            return false;
-    }
-    return true;
-}
 
 // A colorized polyline's pieces with the first colour each received.
 struct Colorized_Piece {

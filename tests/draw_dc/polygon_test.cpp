@@ -1,3 +1,4 @@
+#include "support/counting_hooks.h"
 #include "support/draw_fixture.h"
 #include "support/random.h"
 
@@ -222,6 +223,16 @@ TEST_F(Hatch_Test, DashesAlternateDrawnAndSkippedLengths) {
         EXPECT_EQ(dotted.device->writes(x, 10) > 0, x % 5 == 0) << x;
 }
 
+TEST_F(Hatch_Test, LinesCarryTheDepthOfThePolygonsPlane) {
+    hatch(fixture, ZK_Parallel_Line_Set());
+    // Depth 4 x + 100, sloping across the lines.
+    draw(fixture, {{0, 0, 100}, {25, 0, 200}, {25, 25, 200}, {0, 25, 100}});
+    for (int x : {2, 10, 20}) {
+        ASSERT_GT(fixture.device->writes(x, 10), 0) << x;
+        EXPECT_NEAR(fixture.device->depth(x, 10), 4 * x + 100, 4) << x;
+    }
+}
+
 TEST_F(Hatch_Test, NothingIsDrawnWithoutSpacingOrSeenEdgeOn) {
     hatch(fixture, ZK_Parallel_Line_Set(0, 0, 0, 0, 0, 0, nullptr));
     draw(fixture, square);
@@ -235,6 +246,30 @@ TEST_F(Hatch_Test, NothingIsDrawnWithoutSpacingOrSeenEdgeOn) {
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 60; ++x)
             ASSERT_EQ(fixture.device->writes(x, y), 0) << x << "," << y;
+}
+
+TEST(Shapes, NothingLeaksWhenAnAllocationFails) {
+    std::vector<ZK_Point> const band = {{10, -5, 0}, {30, -5, 0}, {30, 45, 0}, {10, 45, 0}};
+    std::vector<ZK_DCI_Point> line;
+    std::vector<ZK_RGB32> colors;
+    for (int i = 0; i < 70; ++i) {
+        line.push_back({i % 40, (i * 7) % 40, i});
+        colors.push_back(ZK_RGB32(i, 2 * i, 3 * i));
+    }
+    std::vector<ZK_Point> const l_shape = {{2, 2, 0}, {35, 2, 0}, {35, 12, 0}, {12, 12, 0}, {12, 35, 0}, {2, 35, 0}};
+    support::with_each_allocation_failing([&] {
+        Pixel_Fixture fixture(40, 40);
+        fixture.rendition.set_complex_clip(ZK_Contour_Set(4, band.data(), true), false);
+        ZR_Standard_Draw_DCI_Polyline(fixture.device, &fixture.rendition, 70, line.data());
+        ZR_Standard_Draw_DCI_Gouraud_Polyline(fixture.device, &fixture.rendition, 4, line.data(), colors.data());
+        ZR_Standard_Draw_DC_Polygon(fixture.device, &fixture.rendition, 6, l_shape.data(), nullptr);
+        hatch(fixture, ZK_Parallel_Line_Set());
+        ZR_Standard_Draw_DC_Polygon(fixture.device, &fixture.rendition, 6, l_shape.data(), nullptr);
+        ZK_Point const center{20, 20, 0}, radii{15, 10, 0};
+        ZR_Standard_Draw_DC_Elliptical_Arc(fixture.device, &fixture.rendition, &center, &radii, 0, 3, 0, nullptr);
+        fixture.rendition.modify_marker().symbol = 17;
+        ZR_Standard_Draw_2D_Polymarker(fixture.device, &fixture.rendition, 1, &center);
+    });
 }
 
 } // namespace

@@ -81,7 +81,8 @@ TYPED_TEST(Preclip, ColoursAreInterpolatedAndRoundedInEveryChannel) {
     ZK_RGB32 const ramp[2] = {{0, 0, 0, 0}, {200, 200, 200, 200}};
     ZK_RGB32 cut[2];
     ZK_Clip_Code const codes[2] = {ZK_Clip::left, ZK_Clip::right};
-    ASSERT_TRUE(ZR_Preclip_Ends(codes, window, both, &out, ramp, cut));
+    ZK_DCI_Point ends[2];
+    ASSERT_TRUE(ZR_Preclip_Ends(codes, window, both, ends, ramp, cut));
     EXPECT_EQ(cut[0], (ZK_RGB32{25, 25, 25, 25}));
     EXPECT_EQ(cut[1], (ZK_RGB32{124, 124, 124, 124}));
 }

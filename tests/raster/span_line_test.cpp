@@ -103,6 +103,10 @@ TEST_F(Span_Line_Test, WorkedLinesCoverTheirRowsInBothDirections) {
     for (int y = 0; y <= 4; ++y)
         EXPECT_EQ(fixture.device->depth(y < 2 ? 0 : 1, y), 100 + 2 * y);
     EXPECT_EQ(fixture.device->color(0, 0), red);
+    // Ends far beyond any window are outside what a span line takes, and draw nothing.
+    fixture.device->clear();
+    line({0, 0, 0}, {std::numeric_limits<int>::max(), 3, 0});
+    EXPECT_TRUE(drawn(fixture).empty());
 }
 
 TEST_F(Span_Line_Test, RandomLinesMatchTheRowRuleAndWriteEachPixelOnce) {
