@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 // The 2D expanders, reached through the 2D polyline actions.
@@ -58,6 +59,24 @@ TEST(LineExpansion2D, MidWindowLinesGoToTheDeviceActionUnchanged) {
     ASSERT_EQ(f.calls().size(), 1U);
     EXPECT_EQ(f.calls()[0].id, Id::draw_dc_polyline);
     EXPECT_EQ(f.calls()[0].points, std::vector<ZK_Point>(points, points + 2));
+}
+
+TEST(LineExpansion2D, OnlyLinesInsideTheWindowTakeTheShortWay) {
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        char const* name;
+        int weight;
+        ZK_Point outer; // the line's other end; (30, 30) is the first
+    };
+    // A negative width must not widen the window it is tested against, and no point that is not a number is inside.
+    for (Case const c : {Case{"negative width", -5, {-10, 30, 0}}, Case{"not a number", 3, {nan, 30, 0}}}) {
+        Fixture f;
+        style_line(f.rendition, 1, c.weight);
+        ZK_Point const points[2] = {{30, 30, 0}, c.outer};
+        ZR_Standard_Draw_2D_Polyline(f.device, &f.rendition, 2, points);
+        for (Call const& call : f.calls())
+            EXPECT_NE(call.id, Id::draw_dc_polyline) << c.name;
+    }
 }
 
 TEST(LineExpansion2D, AVeryLongLineCostsWhatItsVisibleStretchCosts) {
