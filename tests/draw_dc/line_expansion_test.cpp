@@ -4,6 +4,7 @@
 #include <zorvi/draw_dc/line_caps.h>
 #include <zorvi/render/pattern.h>
 #include <zorvi/render/standard_routines.h>
+#include <zorvi/shading/material.h>
 
 #include <gtest/gtest.h>
 
@@ -316,6 +317,48 @@ TEST(LineExpansion, IntegerPointsDrawWhatTheirFloatsDraw) {
         ZR_Standard_Draw_DCI_Gouraud_Polyline(f.device, &f.rendition, 5, integers, colors);
         EXPECT_FALSE(from_floats.empty());
         EXPECT_TRUE(same_calls(from_floats, f.calls())) << "weight " << weight;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Shades every colour to its inverse, so that shaded and unshaded pieces tell apart.
+class Inverting_Material : public ZK_Material_Data {
+public:
+    ZK_Texture diffuse_texture() const override { return {}; }
+    ZK_RGBA shade(ZK_Rendition const*, ZK_Vector const*, ZK_Point const*, ZK_RGBA const* base, ZK_Parameter const*, int,
+                  ZK_Vector const*) const override {
+        return {1 - base->red, 1 - base->green, 1 - base->blue, 1};
+    }
+    Inverting_Material* copy() const override { return new Inverting_Material; }
+};
+
+TEST(LineExpansion, PhongDotsAreShadedWhenThinAndNotWhenWide) {
+    ZK_Point const points[2] = {{0, 10, 0}, {60, 10, 0}};
+    ZK_Vector const normals[2] = {{0, 0, 1}, {0, 0, 1}};
+    ZK_RGB32 const colors[2] = {ZK_RGB32(200, 0, 0), ZK_RGB32(200, 0, 0)};
+    ZK_RGB32 const shaded(55, 255, 255);
+    for (int weight : {1, 5}) {
+        Fixture f;
+        f.rendition.set_material(ZK_Material(new Inverting_Material));
+        use_dashes(f.rendition, {2, 40}); // one-pixel dots, 20 pixels apart
+        f.rendition.modify_line().weight = weight;
+        f.rendition.modify_line().end_cap = static_cast<int>(ZK_Line_Cap_Style::square);
+        ZR_Standard_Draw_DC_Phong_Polyline(f.device, &f.rendition, 2, points, normals, colors, nullptr, nullptr);
+        int dots = 0;
+        for (Call const& call : f.calls()) {
+            if (call.id == Id::draw_dc_dot || call.id == Id::draw_2d_dot) {
+                ++dots;
+                EXPECT_EQ(call.colors, std::vector<ZK_RGB32>{weight > 1 ? colors[0] : shaded}) << "weight " << weight;
+            }
+            // Caps are shaded.
+            if (call.id == Id::draw_2d_polygon) {
+                EXPECT_EQ(call.colors, std::vector<ZK_RGB32>{shaded});
+            }
+        }
+        EXPECT_EQ(dots, 3) << "weight " << weight; // at 0, 20 and 40
     }
 }
 
