@@ -1,4 +1,5 @@
 #include "draw_dc/piece_log.h"
+#include "support/counting_hooks.h"
 
 #include <zorvi/draw_dc/line_caps.h>
 #include <zorvi/render/standard_routines.h>
@@ -117,6 +118,26 @@ TEST(LineExpansion2D, ColorizedJoinsTakeTheLeavingColour) {
                 join = call.colors;
         EXPECT_EQ(join, std::vector<ZK_RGB32>{colors[two_d ? 1 : 0]}) << (two_d ? "2D" : "DC");
     }
+}
+
+TEST(LineExpansion2D, LongLinesGiveBackTheirBlocksWhenAnAllocationFails) {
+    Fixture f;
+    style_line(f.rendition, 1, 5);
+    std::vector<ZK_Point> line;
+    for (int i = 0; i < 70; ++i) // more points than the frame holds codes for, some beyond the window
+        line.push_back({float(i % 2 == 0 ? -20 : 80), float(i), 0});
+    ZK_RGB32 const red(255, 0, 0);
+    auto const draw = [&] {
+        pieces::log().clear();
+        ZR_Standard_Draw_2D_Polyline(f.device, &f.rendition, int(line.size()), line.data());
+        ZR_Standard_Draw_2D_Colorized_Polyline(f.device, &f.rendition, int(line.size()), line.data(), &red, true);
+    };
+    support::with_each_allocation_failing(draw);
+    support::Counting_Hooks hooks;
+    draw();
+    EXPECT_GT(hooks.allocations(), 0);
+    EXPECT_EQ(hooks.live_blocks(), 0);
+    EXPECT_FALSE(f.calls().empty());
 }
 
 } // namespace
