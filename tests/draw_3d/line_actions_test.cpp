@@ -23,6 +23,17 @@ struct Line_Fixture : strip_test::Fixture {
                             draw_2d_colorized_polymarker>(*device);
         device->set_action<draw_2d_ellipse>(record_ellipse);
         device->set_action<draw_2d_text>(record_text);
+        device->set_action<draw_2d_colorized_polyline>(record_colorized_line);
+    }
+
+    // A polyline has a colour per segment, one fewer than its points.
+    static void record_colorized_line(ZK_Renderer_Data const*, ZK_Rendition const*, int count, ZK_Point const* points,
+                                      ZK_RGB32 const* colors, bool single) {
+        Strip_Call& call = calls().emplace_back();
+        call.record = int(draw_2d_colorized_polyline);
+        strip_test::add_points(call, count, points);
+        call.colors = strip_test::copy_of(colors, single ? 1 : count - 1);
+        call.single_color = single;
     }
 
     // A set of screen planes, as a validation would leave them.
@@ -242,6 +253,58 @@ TEST(Text3D, ATextIsDroppedWholeOutsideTheWindowBehindTheLimitOrCut) {
         ZK_Text const text(&c.anchor, "label", 5, true);
         f.device->call<draw_3d_text>(&f.rendition, &text);
         EXPECT_EQ(records().size(), c.drawn ? 1U : 0U) << c.name;
+    }
+}
+
+ZK_Linestrip linestrip(std::vector<ZK_Point> const& points) {
+    return ZK_Linestrip(int(points.size()), points.data(), true);
+}
+
+TEST(Linestrip3D, RunsEndAtTheWLimitAsThePolylinesDo) {
+    std::vector<ZK_Point> const points = {{-0.5F, 0, 0}, {0.5F, 0, 0}, {0, 0.2F, -9}, {0, 0.5F, 0}, {0.3F, 0.6F, 0}};
+    Line_Fixture strip_f;
+    ZK_Linestrip const strip = linestrip(points);
+    strip_f.device->call<draw_3d_linestrip>(&strip_f.rendition, &strip);
+    std::vector<Strip_Call> const from_strip = calls();
+    Line_Fixture line_f;
+    ZK_Polyline const line(int(points.size()), points.data(), false);
+    line_f.device->call<draw_3d_polyline>(&line_f.rendition, &line);
+    ASSERT_EQ(from_strip.size(), 2U);
+    ASSERT_EQ(calls().size(), 2U);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(from_strip[i].record, int(draw_2d_polyline));
+        EXPECT_EQ(from_strip[i].points, calls()[i].points);
+    }
+    EXPECT_EQ(from_strip[0].points.size(), 3U);
+    EXPECT_EQ(from_strip[1].points.size(), 3U);
+
+    struct Case {
+        std::vector<ZK_Point> points;
+        int record;
+    };
+    for (Case const& c : {Case{{{-0.5F, 0, 0}, {0.5F, 0.5F, 0}}, int(draw_dc_polyline)},
+                          Case{{{0, 0, -9}, {0.1F, 0, -8}, {0.2F, 0, -7}}, -1}, Case{{{-9, 0, 0}, {-8, 0, 0}}, -1}}) {
+        Line_Fixture f;
+        ZK_Linestrip const s = linestrip(c.points);
+        f.device->call<draw_3d_linestrip>(&f.rendition, &s);
+        EXPECT_EQ(records(), c.record < 0 ? std::vector<int>{} : std::vector<int>{c.record});
+    }
+}
+
+TEST(Linestrip3D, SegmentColoursGoWithTheirSegments) {
+    std::vector<ZK_Point> const points = {{-0.5F, 0, 0}, {0.5F, 0, 0}, {0.5F, 0.5F, 0}, {0, 0.2F, -9}};
+    ZK_RGB32 const colors[3] = {ZK_RGB32(255, 0, 0), ZK_RGB32(0, 255, 0), ZK_RGB32(0, 0, 255)};
+    for (int count : {1, 3}) {
+        Line_Fixture f;
+        ZK_Linestrip strip = linestrip(points);
+        strip.modify().set_segment_colors(count, colors, true);
+        f.device->call<draw_3d_linestrip>(&f.rendition, &strip);
+        ASSERT_EQ(records(), std::vector<int>{int(draw_2d_colorized_polyline)}) << count << " colours";
+        // Points 0, 1, 2 and the point at the limit towards 3: three segments.
+        std::vector<ZK_RGB32> const expected =
+            count == 1 ? std::vector<ZK_RGB32>(3, colors[0]) : std::vector<ZK_RGB32>(colors, colors + 3);
+        EXPECT_EQ(calls()[0].points.size(), 4U);
+        EXPECT_EQ(calls()[0].colors, expected) << count << " colours";
     }
 }
 
