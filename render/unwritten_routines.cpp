@@ -3,7 +3,6 @@
 // The drawing routines that the drawing folders have yet to supply: they draw nothing for now. Each leaves this file
 // when its real body lands.
 
-void ZR_Standard_Draw_3D_Lattice(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Lattice const*) {}
 void ZR_Standard_Draw_3D_Tristrip(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Tristrip const*) {}
 void ZR_Standard_Draw_3D_Polytriangle(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Polytriangle const*) {}
 void ZR_Standard_Draw_3D_Polygon(ZK_Renderer_Data const*, ZK_Rendition const*, ZK_Polygon const*) {}

@@ -308,4 +308,59 @@ TEST(Linestrip3D, SegmentColoursGoWithTheirSegments) {
     }
 }
 
+TEST(Lattice3D, LatticeLinestripAndPolylineDrawTheSameSegments) {
+    std::vector<ZK_Point> const points = {{-0.6F, -0.2F, 0}, {0.5F, 0, 0.3F}, {0, 0.2F, -9},
+                                          {0, 0.5F, 0},      {0.4F, 0.6F, 0}, {-0.3F, 0.7F, 0.2F}};
+    // Two faces, 0-1-2-3 and 3-4-5; as a strip list, the same two runs.
+    int const lengths[2] = {4, 3};
+    int const indices[7] = {0, 1, 2, 3, 3, 4, 5};
+    int const list[12] = {0, 1, 0, 2, 1, ~3, 2, 3, 4, 3, ~5, ~4};
+    for (bool cut : {false, true}) {
+        std::vector<std::vector<Strip_Call>> drawn;
+        for (int kind = 0; kind < 3; ++kind) {
+            Line_Fixture f;
+            if (cut) // off goes everything right of x = 0.2
+                f.rendition.modify_misc().cutting_planes =
+                    ZK_Cutting_Plane_Set(ZK_Cutting_Plane(ZK_Plane{1, 0, 0, -0.2F}));
+            if (kind == 0) {
+                ZK_Lattice lattice(int(points.size()), points.data(), true);
+                lattice.modify().set_indices(2, lengths, indices, true);
+                f.device->call<draw_3d_lattice>(&f.rendition, &lattice);
+            } else if (kind == 1) {
+                ZK_Linestrip strip = linestrip(points);
+                strip.modify().set_connectivity(12, list, false, true);
+                strip.modify().natural_connectivity = false;
+                f.device->call<draw_3d_linestrip>(&f.rendition, &strip);
+            } else {
+                for (auto const& face : {std::vector<ZK_Point>(points.begin(), points.begin() + 4),
+                                         std::vector<ZK_Point>(points.begin() + 3, points.end())}) {
+                    ZK_Polyline const line(int(face.size()), face.data(), false);
+                    f.device->call<draw_3d_polyline>(&f.rendition, &line);
+                }
+            }
+            drawn.push_back(calls());
+        }
+        SCOPED_TRACE(cut ? "cut" : "whole");
+        ASSERT_FALSE(drawn[0].empty());
+        for (int kind = 1; kind < 3; ++kind) {
+            ASSERT_EQ(drawn[kind].size(), drawn[0].size()) << "kind " << kind;
+            for (std::size_t i = 0; i < drawn[0].size(); ++i)
+                EXPECT_EQ(drawn[kind][i].points, drawn[0][i].points) << "kind " << kind << " call " << i;
+        }
+        // The cut draws each segment's surviving piece alone; without it the runs go whole.
+        std::size_t longest = 0;
+        for (auto const& call : drawn[0]) {
+            longest = std::max(longest, call.points.size());
+            for (ZK_Point_D const& p : call.points)
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        }
+        EXPECT_EQ(longest, cut ? 2U : 3U);
+    }
+    // A lattice of two points draws nothing.
+    Line_Fixture f;
+    ZK_Lattice const two(2, points.data(), true);
+    f.device->call<draw_3d_lattice>(&f.rendition, &two);
+    EXPECT_TRUE(calls().empty());
+}
+
 } // namespace
