@@ -328,14 +328,15 @@ private:
 
     // ---- Shading ----
 
+    // `sets_width` is what the material is told of the (absent) parameters: a triangle shaded once says 1.
     ZK_RGB32 shade(Triangle const& t, int corner, ZK_Vector const* normal, ZK_RGBA const* base,
-                   ZK_Vector const* orientation) const {
+                   ZK_Vector const* orientation, int sets_width = 0) const {
         Point const& at = world[t.vertices[corner]];
         ZK_RGBA color;
         if constexpr (std::is_same_v<Real, float>)
-            color = face.material->shade(&frame.local, normal, &at, base, nullptr, 0, orientation);
+            color = face.material->shade(&frame.local, normal, &at, base, nullptr, sets_width, orientation);
         else
-            color = face.material.shade_d(&frame.local, normal, &at, base, orientation);
+            color = face.material->shade_d(&frame.local, normal, &at, base, nullptr, sets_width, orientation);
         return to_rgb32(color);
     }
 
@@ -369,7 +370,7 @@ private:
                     colors[corner] = shade(t, corner, normal, base_color(t, corner), nullptr);
                 return 3;
             }
-            colors[0] = shade(t, 0, normal, base_color(t, 0), nullptr);
+            colors[0] = shade(t, 0, normal, base_color(t, 0), nullptr, 1);
             return 1;
         }
         if (face.colors == Color_Source::face) {
@@ -553,7 +554,11 @@ private:
         return scratch_color;
     }
 
+    // Draws the run, if there is one. The shading cache starts over after a run, but not where there was none:
+    // triangles sent alone one after the other share their corners' colours like those of a run.
     void flush_run(bool reset = true) {
+        if (run_count == 0)
+            return;
         if (run_count >= 3)
             draw_run(run_count, run_points.data(), run_w.data(), run_colors.data(), run_normals.data(),
                      run_world.data(), run_parameters.data(), false);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -77,9 +78,9 @@ template <class Send>
 void for_pieces_in_clip(ZK_Rendition const* rendition, ZK_DCI_Point const* first, ZK_DCI_Point const* second,
                         Send send) {
     Block_Size const size = block_size(first, second);
-    if (size.empty())
-        return;
     ZK_Contour_Set const region = rendition->net()->transform->complex_clip;
+    if (size.empty() || !region) // a matching block without a clip has nothing left to adapt
+        return;
     ZK_Rendition const copy = ZR_Rendition_Without_Complex_Clip(*rendition);
     for (int k = 0; k < size.height; ++k) {
         double const y = static_cast<double>(std::int64_t{first->y} - k);
@@ -128,13 +129,20 @@ void clip_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, 
 }
 
 // A converted block: on the stack up to `Stack` bytes, else from the memory hooks, for the call.
+// A size too large to count is asked for as the largest one, and the memory hooks refuse it.
 template <int Stack> class Converted_Block {
 public:
-    explicit Converted_Block(std::int64_t bytes)
-        : room(static_cast<std::ptrdiff_t>(std::max<std::int64_t>(bytes, 1))) {}
+    Converted_Block(std::int64_t row_bytes, int rows) : room(block_bytes(row_bytes, rows)) {}
     std::uint8_t* data() { return room.data(); }
 
 private:
+    static std::ptrdiff_t block_bytes(std::int64_t row_bytes, int rows) {
+        constexpr std::int64_t largest = std::numeric_limits<std::ptrdiff_t>::max();
+        if (row_bytes <= 0 || rows <= 0)
+            return 1;
+        return static_cast<std::ptrdiff_t>(row_bytes > largest / rows ? largest : row_bytes * rows);
+    }
+
     ZK_Scratch_Array<std::uint8_t, Stack> room;
 };
 
@@ -189,7 +197,7 @@ void ZR_Adapt_DCI_RGB32_Image(ZK_Renderer_Data const* renderer, ZK_Rendition con
     if (requantise && (resolution < 2 || device_resolution < 2))
         return;
     std::int64_t const out_step = std::int64_t{size.width} * rgb32_bytes;
-    Converted_Block<four_byte_stack> block(out_step * size.height);
+    Converted_Block<four_byte_stack> block(out_step, size.height);
     std::int64_t const scale = requantise ? requantise_scale(device_resolution, resolution) : 0;
     for (int k = 0; k < size.height; ++k) {
         ZK_RGB32 const* in = advance_bytes(pixels, std::int64_t{k} * row_step);
@@ -234,7 +242,7 @@ void ZR_Adapt_DCI_Gray8_Image(ZK_Renderer_Data const* renderer, ZK_Rendition con
         return;
     std::int64_t const out_step =
         (std::int64_t{size.width} + gray_row_alignment - 1) & ~std::int64_t{gray_row_alignment - 1};
-    Converted_Block<one_byte_stack> block(out_step * size.height);
+    Converted_Block<one_byte_stack> block(out_step, size.height);
     for (int k = 0; k < size.height; ++k) {
         unsigned char const* in = pixels + std::int64_t{k} * row_step;
         std::uint8_t* out = block.data() + k * out_step;
@@ -259,7 +267,7 @@ void ZR_Adapt_DCI_Bitonal_Image(ZK_Renderer_Data const* renderer, ZK_Rendition c
         std::int64_t const row_bytes = (std::int64_t{size.width} + 7) / 8;
         std::int64_t const out_step =
             size.height > 1 ? (row_bytes + bit_row_alignment - 1) & ~std::int64_t{bit_row_alignment - 1} : row_bytes;
-        Converted_Block<one_byte_stack> block(out_step * size.height);
+        Converted_Block<one_byte_stack> block(out_step, size.height);
         bool const reverse = (difference & ZK_Bitonal_Format::high_bit_first) != 0;
         bool const invert = (difference & ZK_Bitonal_Format::set_is_dark) != 0;
         for (int k = 0; k < size.height; ++k) {

@@ -81,6 +81,16 @@ template <bool Lines> void write_face_normals(ZK_Complex_Segment_Set_Data const&
         Face_Normal_Writer<Lines, double>(set, set.points_d, normals).write_all();
 }
 
+// A natural set whose face list is not built yet gets one face over all its points when it is; until then its index
+// lists are measured by that face, so that a copy made now covers what the face will read.
+bool face_list_pending(ZK_Complex_Segment_Set_Data const& set) { return !set.connectivity && set.natural_connectivity; }
+
+int index_list_length(ZK_Complex_Segment_Set_Data const& set) {
+    return face_list_pending(set) ? set.count : set.connectivity_length;
+}
+
+int face_total(ZK_Complex_Segment_Set_Data const& set) { return face_list_pending(set) ? 1 : set.face_count; }
+
 // An array of `n` handles from the memory hooks, each sharing the given material or empty.
 ZK_Material* copy_materials(int n, ZK_Material const* given) {
     ZK_Material* handles = zorvi::detail::allocate_array<ZK_Material>(block_count(n));
@@ -172,27 +182,29 @@ void ZK_Complex_Segment_Set_Data::set_index_list(int*& field, std::uint32_t bit,
 }
 
 void ZK_Complex_Segment_Set_Data::set_vertex_color_indices(int const* list, bool copy) {
-    set_index_list(vertex_color_indices, ZK_Owned_Array::vertex_color_indices, list, connectivity_length, copy);
+    set_index_list(vertex_color_indices, ZK_Owned_Array::vertex_color_indices, list, index_list_length(*this), copy);
 }
 
 void ZK_Complex_Segment_Set_Data::set_vertex_normal_indices(int const* list, bool copy) {
-    set_index_list(vertex_normal_indices, ZK_Owned_Array::vertex_normal_indices, list, connectivity_length, copy);
+    set_index_list(vertex_normal_indices, ZK_Owned_Array::vertex_normal_indices, list, index_list_length(*this), copy);
 }
 
 void ZK_Complex_Segment_Set_Data::set_vertex_parameter_indices(int const* list, bool copy) {
-    set_index_list(vertex_parameter_indices, ZK_Owned_Array::vertex_parameter_indices, list, connectivity_length, copy);
+    set_index_list(vertex_parameter_indices, ZK_Owned_Array::vertex_parameter_indices, list, index_list_length(*this),
+                   copy);
 }
 
 void ZK_Complex_Segment_Set_Data::set_segment_color_indices(int const* list, bool copy) {
-    set_index_list(segment_color_indices, ZK_Owned_Array::segment_color_indices, list, connectivity_length, copy);
+    set_index_list(segment_color_indices, ZK_Owned_Array::segment_color_indices, list, index_list_length(*this), copy);
 }
 
 void ZK_Complex_Segment_Set_Data::set_segment_normal_indices(int const* list, bool copy) {
-    set_index_list(segment_normal_indices, ZK_Owned_Array::segment_normal_indices, list, connectivity_length, copy);
+    set_index_list(segment_normal_indices, ZK_Owned_Array::segment_normal_indices, list, index_list_length(*this),
+                   copy);
 }
 
 void ZK_Complex_Segment_Set_Data::set_material_indices(int const* list, bool copy) {
-    set_index_list(material_indices, ZK_Owned_Array::material_indices, list, face_count, copy);
+    set_index_list(material_indices, ZK_Owned_Array::material_indices, list, face_total(*this), copy);
 }
 
 void ZK_Complex_Segment_Set_Data::release_materials() noexcept {
@@ -273,13 +285,16 @@ ZK_Complex_Segment_Set_Data* ZK_Complex_Segment_Set_Data::copy() const {
     target.copy_segment_arrays(*this);
     if (materials)
         target.set_materials(material_count, materials, true);
-    if (face_count == 0)
+    // A set without faces has no index lists worth a copy, unless its natural face is still to be built.
+    if (face_count == 0 && !natural_connectivity)
         return clone.release();
 
-    if (natural_connectivity)
-        target.set_natural_connectivity();
-    else
-        target.set_indices(face_count, face_lengths, connectivity, true);
+    if (face_count != 0) {
+        if (natural_connectivity)
+            target.set_natural_connectivity();
+        else
+            target.set_indices(face_count, face_lengths, connectivity, true);
+    }
     if (vertex_color_indices)
         target.set_vertex_color_indices(vertex_color_indices, true);
     if (vertex_normal_indices)

@@ -2,6 +2,8 @@
 #include <zorvi/raster/clip_code.h>
 #include <zorvi/render/rendition.h>
 
+#include <limits>
+
 namespace {
 
 // The bounds in the precision in which a point of this kind is compared.
@@ -54,7 +56,9 @@ int clip(ZK_Int_Rectangle const& rectangle, int count, Point const* points, ZK_C
     return tally.result();
 }
 
-// Points are divided by w exactly where their code says that w is above the limit: both read the same float value.
+// Points are divided by w exactly where their code says that w is above the limit. The transform of double points
+// compares a double w, which can lie just above the limit and yet narrow to it; such a point is coded by its stored
+// float w and so is transformed again undivided.
 template <class Coordinate, class In, class Out>
 int transform_and_clip(ZK_Rendition const* rendition, int count, In const* points, Out* device, float* w,
                        ZK_Clip_Code* codes, ZK_Clip_Code* all_codes) {
@@ -69,9 +73,12 @@ int transform_and_clip(ZK_Rendition const* rendition, int count, In const* point
     if (!codes)
         return -1;
     Bounds<Coordinate> const bounds(transform.hard_clip);
+    constexpr float never_divide = std::numeric_limits<float>::infinity();
     Tally tally;
     for (int i = 0; i < count; ++i) {
         bool const behind = w[i] <= limit; // NaN counts as above
+        if (behind && w[i] == limit)
+            transform.object_to_device.transform(points[i], device[i], nullptr, never_divide);
         codes[i] = behind ? ZK_Clip::behind_eye
                           : bounds.code(static_cast<Coordinate>(device[i].x), static_cast<Coordinate>(device[i].y));
         tally.add(codes[i]);

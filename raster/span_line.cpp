@@ -1,10 +1,10 @@
-#include "raster/phong_spans.h"
 #include "raster/span_setup.h"
 #include "raster/thin_line.h"
 
 #include <zorvi/math/device_space.h>
 #include <zorvi/raster/span_line.h>
 #include <zorvi/raster/span_rasterizer.h>
+#include <zorvi/raster/surface_spans.h>
 #include <zorvi/render/standard_routines.h>
 
 #include <cstdint>

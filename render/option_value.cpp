@@ -97,8 +97,11 @@ void ZK_Option_Value_Data::new_value(void const* source) {
         if constexpr (std::is_void_v<T>) {
             std::size_t const bytes = bytes_for(count, plain_element_size(type));
             void* const block = zorvi::detail::allocate(bytes);
+            // Zero rather than indeterminate: a bool element read before it is written must still be a bool.
             if (source)
                 std::memcpy(block, source, bytes);
+            else
+                std::memset(block, 0, bytes);
             return block;
         } else {
             return new_objects<T>(count, static_cast<T const*>(source));

@@ -15,6 +15,15 @@ ZK_Device_Data& device_of(ZK_Renderer_Data& renderer) noexcept {
     return static_cast<ZK_Device_Data&>(*renderer.root);
 }
 
+// A change of the device's palette leaves its option explicitly set until the device shows it.
+void show_device_palette(ZK_Device_Data& device) {
+    ZK_Option& shown = *device.default_renderer_options.palette_option;
+    if (!shown.explicitly_set)
+        return;
+    device.realize_palette();
+    shown.explicitly_set = false;
+}
+
 } // namespace
 
 ZK_Renderer::ZK_Renderer(ZK_Renderer_Data const* record) noexcept : ZK_Pointer(record) {}
@@ -108,12 +117,8 @@ void ZK_Renderer_Data::count_palette_above(bool counted, bool realize_now) {
         }
     }
     palette_installed = counted;
-    // A change of the device's palette leaves its option explicitly set until the device shows it.
-    ZK_Device_Data& device = device_of(*this);
-    if (realize_now && device.default_renderer_options.palette_option->explicitly_set) {
-        device.realize_palette();
-        device.default_renderer_options.palette_option->explicitly_set = false;
-    }
+    if (realize_now)
+        show_device_palette(device_of(*this));
 }
 
 void ZK_Renderer_Data::remove_old_options() {
@@ -138,6 +143,8 @@ int ZK_Renderer_Data::establish() {
     update_current_options();
     int const result = establish_configuration();
     optimize_current_options();
+    // A withdrawn palette that no new request replaced is shown now, not at the device's next establish.
+    show_device_palette(device_of(*this));
     return result;
 }
 
@@ -223,8 +230,5 @@ ZK_Option_Table const& ZK_Device_Data::inherited_option_table() const { return d
 void ZK_Device_Data::optimize_current_options() {
     if (default_renderer_options.optimize(current_renderer_options))
         palette_installed = true;
-    if (default_renderer_options.palette_option->explicitly_set) {
-        realize_palette();
-        default_renderer_options.palette_option->explicitly_set = false;
-    }
+    show_device_palette(*this);
 }

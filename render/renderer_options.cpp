@@ -35,12 +35,13 @@ ZK_Renderer_Options::ZK_Renderer_Options(ZK_Option_Table& table) {
     bitonal_format_option = append_global(table, L"Bitonal Format", ZK_Option_Value(0));
     buffer_depth_option = append_global(table, L"Buffer Depth", ZK_Option_Value(0));
     color_system_option = append_global(table, L"Color System", ZK_Option_Value(0));
-    color_resolution_option = append_global(table, L"Color Resolution", ZK_Option_Value(default_color_resolution));
+    color_resolution_option =
+        append_global(table, L"Color Resolution", ZK_Option_Value(static_cast<int>(default_color_resolution)));
     double_buffer_option = append_global(table, L"Double Buffer", ZK_Option_Value(false));
     line_thickness_option = append_global(table, L"Line Thickness", ZK_Option_Value(1.0F));
     local_coordinates_option = append_global(table, L"Local Coordinates", ZK_Option_Value(false));
     palette_option = append_global(table, L"Palette", ZK_Option_Value(default_palette));
-    pattern_scale_option = append_global(table, L"Pattern_Scale", ZK_Option_Value(default_pattern_scale));
+    pattern_scale_option = append_global(table, L"Pattern_Scale", ZK_Option_Value(ZK_Pattern_Scale_Default::value));
     pixel_aspect_option = append_global(table, L"Pixel Aspect", ZK_Option_Value(1.0F));
     packing_order_option = append_global(table, L"Packing Order", ZK_Option_Value(static_cast<int>(ZK_Packing{}.code)));
     supports_complex_clip_option = append_global(table, L"Supports Complex Clip", ZK_Option_Value(false));

@@ -144,6 +144,9 @@ void ZK_Selector_Data::set_selection_key(void const* key, int level) {
     if (level < 0)
         return;
     keys[level] = key;
+    // Levels skipped on the way down were not set in this picture: they hold no key, not one of an earlier picture.
+    for (int skipped = key_depth + 1; skipped < level; ++skipped)
+        keys.storage[skipped] = nullptr;
     key_depth = std::max(key_depth, level);
     primitive_index = 0;
 }

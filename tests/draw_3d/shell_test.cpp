@@ -382,4 +382,53 @@ TEST(Shell, LongShellsGiveBackWhatTheyTookWhateverFails) {
     });
 }
 
+// A material that notes how it is asked to shade, and answers with one grey that is never taken for "not shaded".
+struct Noting_Material_Data : ZK_Material_Data {
+    struct Call {
+        int parameter_width;
+        bool with_view;
+    };
+    std::vector<Call>* calls;
+
+    explicit Noting_Material_Data(std::vector<Call>* notes) : calls(notes) {}
+    Noting_Material_Data* copy() const override { return new Noting_Material_Data(*this); }
+    ZK_Texture diffuse_texture() const override { return {}; }
+    ZK_RGBA shade(ZK_Rendition const*, ZK_Vector const*, ZK_Point const*, ZK_RGBA const*, ZK_Parameter const*,
+                  int parameter_width, ZK_Vector const* view) const override {
+        calls->push_back({parameter_width, view != nullptr});
+        return {0.5F, 0.5F, 0.5F, 1};
+    }
+};
+
+TEST(Shell, TrianglesSentAloneShareShadedCornersAndFlatOnesShadeOnce) {
+    Shell_Fixture f;
+    f.add_light();
+    std::vector<Noting_Material_Data::Call> shades;
+    f.rendition.modify_color().front_material = ZK_Material(new Noting_Material_Data(&shades));
+    ZK_Shell shell = strip_shell(square);
+    std::vector<ZK_Vector> const normals(4, ZK_Vector{0, 0, -1});
+    shell.modify().set_vertex_normals(4, normals.data(), true);
+
+    // With cutting planes both triangles go to the clippers one by one; the second shades only its new corner.
+    f.rendition.modify_misc().cutting_planes = ZK_Cutting_Plane_Set{ZK_Cutting_Plane(ZK_Plane{1, 0, 0, -10})};
+    f.draw(shell);
+    EXPECT_EQ(records(), (std::vector<int>{20, 20}));
+    EXPECT_EQ(shades.size(), 4U);
+    for (auto const& call : shades)
+        EXPECT_EQ(call.parameter_width, 0);
+
+    // Flat without colours: one shade a triangle, told of one parameter set and of no side to face.
+    calls().clear();
+    shades.clear();
+    f.rendition.modify_misc().cutting_planes = ZK_Cutting_Plane_Set();
+    f.rendition.modify_misc().shading_mode = ZK_Shading_Mode::flat;
+    f.draw(shell);
+    EXPECT_EQ(records(), (std::vector<int>{15, 15}));
+    ASSERT_EQ(shades.size(), 2U);
+    for (auto const& call : shades) {
+        EXPECT_EQ(call.parameter_width, 1);
+        EXPECT_FALSE(call.with_view);
+    }
+}
+
 } // namespace

@@ -146,4 +146,22 @@ TEST(Bitonal_Image, OnlyTheTwoFormatBitsCountAndAOneRowBlockKeepsItsByteCount) {
     }
 }
 
+// Drivers may call the adapters themselves: a block that already matches and has no clip to be cut by is left alone.
+TEST(Image, AdaptersPassNothingOnForAMatchingBlockWithoutClip) {
+    Pixel_Fixture fixture(16, 4, ZK_Color_System::gray8);
+    fixture.device->set_action<ZK_Action_Id::draw_dci_gray8_image>(Block_Log::gray8);
+    fixture.device->set_action<ZK_Action_Id::draw_dci_bitonal_image>(Block_Log::bitonal);
+    Block_Log::reset();
+    unsigned char const bytes[4] = {1, 2, 3, 4};
+    ZK_RGB32 const pixels[4] = {};
+    ZK_Bitonal_Format const format{};
+    ZK_DCI_Point const first{0, 1, 0}, second{3, 1, 0};
+    ZR_Adapt_DCI_RGB32_Image(fixture.device, &fixture.rendition, &first, &second, 0, pixels, 256, &default_packing);
+    ZR_Adapt_DCI_Index8_Image(fixture.device, &fixture.rendition, &first, &second, 0, bytes);
+    ZR_Adapt_DCI_Gray8_Image(fixture.device, &fixture.rendition, &first, &second, 0, bytes, 256);
+    ZR_Adapt_DCI_Bitonal_Image(fixture.device, &fixture.rendition, &first, &second, 0, bytes, &format);
+    EXPECT_EQ(Block_Log::calls, 0);
+    EXPECT_TRUE(fixture.device->rows.empty());
+}
+
 } // namespace

@@ -78,6 +78,23 @@ TEST(Polytriangle, RandomTriangulationsOfARectanglePaintEveryPixelOnce) {
     }
 }
 
+// Triangles taller than a batch of spans: later batches start on the row after the last one sent.
+TEST(Polytriangle, TallTrianglesCoverTheirRowsAcrossBatches) {
+    ZK_DCI_Point const strip[4] = {{0, 0, 0}, {0, 130, 0}, {9, 0, 0}, {9, 130, 0}};
+    ZK_RGB32 const colors[4] = {{0, 0, 0}, {200, 0, 0}, {0, 200, 0}, {0, 0, 200}};
+    for (bool const gouraud : {false, true}) {
+        Pixel_Fixture fixture(9, 131);
+        if (gouraud)
+            ZR_Standard_Draw_DCI_Gouraud_Polytriangle(fixture.device, &fixture.rendition, 4, strip, colors);
+        else
+            ZR_Standard_Draw_DCI_Polytriangle(fixture.device, &fixture.rendition, 4, strip);
+        for (int y = 0; y < 131; ++y)
+            for (int x = 0; x < 9; ++x)
+                ASSERT_EQ(fixture.device->writes(x, y), y < 130 ? 1 : 0) << gouraud << " at " << x << ", " << y;
+        EXPECT_EQ(fixture.device->outside, 0);
+    }
+}
+
 TEST(Polytriangle, WorkedCoverage) {
     Pixel_Fixture fixture(16, 16);
     ZK_DCI_Point const square[4] = {{0, 0, 0}, {0, 4, 0}, {4, 0, 0}, {4, 4, 0}};

@@ -178,6 +178,27 @@ TEST(ComplexSegmentSet, CloneOfANaturalSetRebuildsItsList) {
     EXPECT_EQ(entries(clone->vertex_color_indices, 5), entries(colour_of.data(), 5));
 }
 
+TEST(ComplexSegmentSet, IndexListsSetBeforeTheNaturalFaceCoverIt) {
+    // Per position of the one face over all five points: the normal to use, and a material for the face.
+    std::array<ZK_Vector, 2> const two = {{{0, 0, 1}, {0, 0, -1}}};
+    std::array<int, 5> const normal_of = {0, 0, 0, 0, 1};
+    int const material_of = 0;
+    ZK_Complex_Segment_Set set(5, points.data(), false);
+    set.modify().set_vertex_normals(2, two.data(), false);
+    set.modify().set_vertex_normal_indices(normal_of.data(), true);
+    set.modify().set_material_indices(&material_of, true);
+
+    // Copy-on-write keeps them, and the face built later reads them within their bounds.
+    ZK_Complex_Segment_Set const shared = set;
+    ZK_Complex_Segment_Set_Data& own = set.modify();
+    EXPECT_EQ(entries(own.vertex_normal_indices, 5), entries(normal_of.data(), 5));
+    EXPECT_EQ(entries(own.material_indices, 1), std::vector<int>{0});
+    ZK_Vector const* normals = own.generate_segment_normals(ZK_Segment_Mode::triangles);
+    ASSERT_EQ(own.segment_normal_count, 5);
+    EXPECT_EQ(normals[3], (ZK_Vector{0, 0, 1}));
+    EXPECT_EQ(normals[4], (ZK_Vector{0, 0, -1}));
+}
+
 TEST(ComplexSegmentSet, HandleDerivesVertexColoursOverTheirOwnCount) {
     std::array<ZK_RGBA, 2> const floats = {{{1, 0, 0, 1}, {0, 0, 1, 1}}};
     ZK_Shell shell(two_faces());

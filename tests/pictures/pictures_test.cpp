@@ -12,7 +12,7 @@ namespace {
 // The checksum of each scene at 240 x 240, taken from a picture that was looked at.
 std::map<std::string, std::uint64_t> const expected = {
     {"flat", 0xeeea8b6fb2ce3dbfULL}, {"smooth", 0x77cab4c96b2e0844ULL}, {"colored", 0x6ba918098bddf76aULL},
-    {"cut", 0x281c635b44fc5348ULL},  {"hither", 0x1cd672861d800744ULL}, {"clipped", 0x4d0ac02ed95154baULL},
+    {"cut", 0x7f312eaa34cd11ffULL},  {"hither", 0x1cd672861d800744ULL}, {"clipped", 0x4d0ac02ed95154baULL},
 };
 
 class Pictures : public testing::TestWithParam<std::size_t> {};

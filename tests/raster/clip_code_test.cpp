@@ -75,4 +75,26 @@ TEST(Transform_And_Clip, PointsAtOrBehindTheLimitAreCodedAloneAndLeftUndivided) 
     EXPECT_EQ(out[0], inside[0]);
 }
 
+// A double w just above the limit narrows to the limit itself: the code and the division must read the same value.
+TEST(Transform_And_Clip, APointCodedAtTheLimitIsNeverDivided) {
+    support::Pixel_Fixture fixture(100, 50);
+    {
+        float const depth_to_w[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 1}, {0, 0, 0, 0.5F}};
+        ZK_Transform_Data& transform = fixture.rendition.modify_transform();
+        transform.object_to_device.set_as_4x4(depth_to_w);
+        transform.scaled_w_limit = 0.5;
+    }
+    ZK_Point_D const point{40, 10, 1e-12};
+    ZK_Point_D wide{};
+    ZK_Point narrow{};
+    float w = 0;
+    ZK_Clip_Code code = 0;
+    EXPECT_EQ(ZR_Transform_And_Clip(&fixture.rendition, 1, &point, &wide, &w, &code, nullptr), 0);
+    EXPECT_EQ(code, ZK_Clip::behind_eye);
+    EXPECT_EQ(wide.x, 40);
+    EXPECT_EQ(ZR_Transform_And_Clip(&fixture.rendition, 1, &point, &narrow, &w, &code, nullptr), 0);
+    EXPECT_EQ(code, ZK_Clip::behind_eye);
+    EXPECT_EQ(narrow.x, 40);
+}
+
 } // namespace

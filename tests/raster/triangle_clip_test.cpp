@@ -181,6 +181,17 @@ TEST(Preclip, ParametersAtCutsArePerspectiveCorrectWhileNormalsUseTheScreenParam
         EXPECT_NEAR(strip_normals[0].x, normal.x, 1e-5);
         EXPECT_NEAR(strip_normals[0].y, normal.y, 1e-5);
     }
+    // Without w values every w counts as 1, so the correction vanishes.
+    int count = 0;
+    ZK_DCI_Point strip[8];
+    ZK_Parameter strip_parameters[8];
+    float strip_w[8];
+    ASSERT_TRUE(ZR_Preclip_2D_Triangle(fixture.device, &fixture.rendition, rectangle, points, count, strip, nullptr,
+                                       nullptr, parameters, 1, strip_parameters, nullptr, strip_w, nullptr, nullptr));
+    ASSERT_EQ(count, 4);
+    EXPECT_NEAR(strip_parameters[0].u, t, 1e-5);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(strip_w[i], 1) << i;
 }
 
 // The float clip draws through the action of the triangle's kind, unrounded, up to one beyond the hard clip.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,30 @@ TEST(OptionValue, NegativeCountsFailAsAllocations) {
     support::Counting_Hooks const hooks;
     EXPECT_THROW(ZK_Option_Value(ZK_Option_Enum::Int, -1), std::bad_alloc);
     EXPECT_THROW(ZK_Option_Value(ZK_Option_Enum::String, -1), std::bad_alloc);
+}
+
+// Elements given no source start at zero, whatever the heap hands out: a bool read from them is false.
+TEST(OptionValue, ElementsWithoutASourceStartAtZero) {
+    ZR_Set_Heap_Functions([]() -> ZorviHeap* { return nullptr; }, [](ZorviHeap*) {},
+                          [](std::size_t size, ZorviHeap*) {
+                              void* const block = std::malloc(size == 0 ? 1 : size);
+                              if (!block)
+                                  throw std::bad_alloc();
+                              std::memset(block, 0xA5, size);
+                              return block;
+                          },
+                          [](void* block, ZorviHeap*) { std::free(block); });
+    {
+        ZK_Option_Value const flags(ZK_Option_Enum::Bool, 2);
+        ZK_Option_Value const numbers(ZK_Option_Enum::Int64, 3);
+        ZK_Option_Table table;
+        ZK_Renderer_Options options(table);
+        options.alpha_blending_option->set(flags);
+        EXPECT_FALSE(options.alpha_blending());
+        EXPECT_FALSE(flags->elements<bool>(ZK_Option_Enum::Bool, 2)[1]);
+        EXPECT_EQ(numbers->elements<std::int64_t>(ZK_Option_Enum::Int64, 3)[2], 0);
+    }
+    support::Counting_Hooks const back_to_counting; // the hooks every other test of this program runs with
 }
 
 TEST(Option, SetAndInheritFollowTheExplicitFlag) {
@@ -245,6 +271,9 @@ TEST(RendererOptions, AppendsSixteenOptionsWithTheirDefaults) {
     EXPECT_EQ(first.pattern_scale(), 50.0F);
     EXPECT_EQ(first.packing_order(), ZK_Packing{0x02010003});
     EXPECT_EQ(first.line_thickness(), 1.0F);
+    // A host takes the named defaults by reference, from the DLL too.
+    EXPECT_EQ(first.color_resolution(), ZK_Renderer_Options::default_color_resolution);
+    EXPECT_EQ(first.pattern_scale(), ZK_Pattern_Scale_Default::value);
 
     ZK_Renderer_Options const second(table);
     EXPECT_EQ(table.options.count(), 32);

@@ -290,4 +290,22 @@ TEST(Palette, AChildThatChangesAnEntryIsRealised) {
     EXPECT_FALSE(device.default_renderer_options.palette()->entries[11].in_use());
 }
 
+TEST(Palette, AWithdrawnRequestIsShownAtOnce) {
+    support::Call_Log log;
+    ZK_Renderer const device_handle = new support::Recording_Device(log);
+    auto& device = static_cast<support::Recording_Device&>(device_handle.shared());
+    ZK_Renderer const a = new support::Recording_Renderer(&device, log, "A");
+    a.shared().requested_renderer_options.set_palette(ramp_palette(2, 10));
+    a.shared().establish_all();
+    ASSERT_TRUE(device.default_renderer_options.palette()->entries[10].in_use());
+
+    a.shared().requested_renderer_options.palette_option->set(ZK_Option_Value());
+    int const realized = device.palettes_realized;
+    a.shared().establish();
+    EXPECT_FALSE(a->palette_installed);
+    EXPECT_FALSE(device.default_renderer_options.palette()->entries[10].in_use());
+    EXPECT_EQ(device.palettes_realized, realized + 1);
+    EXPECT_FALSE(device.default_renderer_options.palette_option->explicitly_set);
+}
+
 } // namespace

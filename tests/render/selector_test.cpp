@@ -143,6 +143,14 @@ TEST_F(Selection, KeyPathsKeepTheirDeepestLevelAndGrow) {
     EXPECT_EQ(selector.keys[39], nullptr);
     selector.set_selection_key(&keys[1], -1);
     EXPECT_EQ(selector.key_depth, 40);
+
+    // The next picture skips level 1 again: it holds no key, not the one set before.
+    selector.begin_picture(nullptr);
+    selector.set_selection_key(&keys[2], 2);
+    hit(10);
+    ASSERT_TRUE(selector.show_next_selection_item(&item));
+    ASSERT_EQ(item.key_count, 3);
+    EXPECT_EQ(item.keys[1], nullptr);
 }
 
 TEST_F(Selection, BeginPictureEmptiesItemsButLeavesTheHitFlag) {

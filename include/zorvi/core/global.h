@@ -13,15 +13,18 @@ class System_Info;
 // from the library's start-up to its unload; only the counter and the module list change in between.
 class ZORVI_API Zorvi_Global {
 public:
-    static constexpr int dash_pattern_count = 21;
-    static constexpr int halftone_count = 65;
-    // Face pattern codes 0 to 194; the last five are variable patterns, which this finds the bitmaps of.
-    static constexpr int fill_pattern_count = 195;
-    static constexpr int first_variable_pattern = 190;
-    static constexpr int variable_pattern_count = 5;
-    // A bitmap of 8 x 8 bits has a byte a row; one of 32 x 32 has four. Column c is bit c % 8 of byte c / 8.
-    static constexpr int small_bitmap_bytes = 8;
-    static constexpr int large_bitmap_bytes = 32 * 4;
+    // Enumerators rather than static data members, which a host would have to import from the DLL.
+    enum : int {
+        dash_pattern_count = 21,
+        halftone_count = 65,
+        // Face pattern codes 0 to 194; the last five are variable patterns, which this finds the bitmaps of.
+        fill_pattern_count = 195,
+        first_variable_pattern = 190,
+        variable_pattern_count = 5,
+        // A bitmap of 8 x 8 bits has a byte a row; one of 32 x 32 has four. Column c is bit c % 8 of byte c / 8.
+        small_bitmap_bytes = 8,
+        large_bitmap_bytes = 32 * 4,
+    };
 
     Zorvi_Global();
     ~Zorvi_Global();

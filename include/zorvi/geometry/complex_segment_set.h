@@ -35,7 +35,7 @@ public:
     void set_indices(int faces, int const* lengths, int const* indices, bool copy);
 
     // Per-position index lists, and one material index per face: owned copies with `copy` (unfilled for a null list),
-    // else the caller's.
+    // else the caller's. A natural set whose face is not built yet counts the one face over all its points.
     void set_vertex_color_indices(int const* list, bool copy);
     void set_vertex_normal_indices(int const* list, bool copy);
     void set_vertex_parameter_indices(int const* list, bool copy);

@@ -11,8 +11,7 @@
 class ZORVI_API ZK_Text_Data : public ZK_Counted {
 public:
     // Bits of `text_owned`.
-    static constexpr std::uint32_t owns_anchor = 0x1;
-    static constexpr std::uint32_t owns_text = 0x2;
+    enum : std::uint32_t { owns_anchor = 0x1, owns_text = 0x2 };
 
     // With `copy`, or without a text, the record owns a copy of the anchor (the origin when none is given) and a text
     // of `length` characters, copied or left unfilled; otherwise it borrows both. A narrow `length` of -1 takes the

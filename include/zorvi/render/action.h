@@ -70,7 +70,7 @@ template <class P> using Image = void(Renderer, Rendition, P const* anchor, ZK_S
 template <class P> using Text = void(Renderer, Rendition, P const* anchor, char const* text, int count);
 template <class P> using Wide_Text = void(Renderer, Rendition, P const* anchor, wchar_t const* text, int count);
 
-// Rows of pixels between two corners, row_step elements apart, then the pixels and what their kind needs.
+// Rows of pixels between two corners, row_step bytes apart, then the pixels and what their kind needs.
 template <class P, class... Pixels>
 using Rows = void(Renderer, Rendition, P const* first, P const* second, int row_step, Pixels...);
 
@@ -102,6 +102,24 @@ enum class ZK_Action_Id : std::int32_t {
 };
 
 inline constexpr int ZK_Action_Count = 118;
+
+namespace zorvi::detail {
+// The list holds one row per record, numbered in table order.
+inline constexpr std::int32_t listed_action_numbers[] = {
+#define ZORVI_ACTION(number, ...) number,
+#include <zorvi/render/actions.inc>
+#undef ZORVI_ACTION
+};
+constexpr bool actions_listed_in_order() {
+    int expected = 0;
+    for (std::int32_t const number : listed_action_numbers) {
+        if (number != expected++)
+            return false;
+    }
+    return expected == ZK_Action_Count;
+}
+static_assert(actions_listed_in_order());
+} // namespace zorvi::detail
 
 template <ZK_Action_Id> struct ZK_Action_Traits;
 #define ZORVI_ACTION(number, name, signature, ...)                                                                     \

@@ -115,9 +115,11 @@ public:
 
 class ZORVI_API ZK_Marker_Data : public ZK_Counted {
 public:
-    static constexpr int first_glyph = 0;
-    static constexpr int last_glyph = 37;
-    static constexpr int shape_symbol = 40; // draws `marker_shape`
+    enum : int {
+        first_glyph = 0,
+        last_glyph = 37,
+        shape_symbol = 40, // draws `marker_shape`
+    };
 
     ZK_Marker_Data() = default;
 

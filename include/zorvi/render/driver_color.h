@@ -9,7 +9,7 @@ class ZK_Renderer_Data;
 
 // A colour as requested and as the renderer's device shows it, matched in the renderer's "Palette" when it is set.
 struct ZORVI_API ZK_Driver_Color {
-    static constexpr std::int32_t no_index = -1;
+    enum : std::int32_t { no_index = -1 };
 
     // `rgb` itself, or the nearest palette entry in use. Without a renderer, or with no entry in use, the index is
     // -1 and the mapped colour is `rgb`.

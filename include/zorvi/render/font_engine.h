@@ -16,14 +16,16 @@ class ZK_Rendition;
 class ZORVI_API ZK_Font_Data : public ZK_Counted {
 public:
     // The bits of `set_mask` that tell which attribute was given.
-    static constexpr std::uint32_t name_set = 0x1;
-    static constexpr std::uint32_t byte_attribute_1_set = 0x2;
-    static constexpr std::uint32_t byte_attribute_2_set = 0x4;
-    static constexpr std::uint32_t int_attribute_1_set = 0x8;
-    static constexpr std::uint32_t int_attribute_2_set = 0x10;
-    static constexpr std::uint32_t int_attribute_3_set = 0x20;
-    static constexpr std::uint32_t float_attribute_set = 0x80;
-    static constexpr std::uint32_t byte_attribute_3_set = 0x100;
+    enum : std::uint32_t {
+        name_set = 0x1,
+        byte_attribute_1_set = 0x2,
+        byte_attribute_2_set = 0x4,
+        int_attribute_1_set = 0x8,
+        int_attribute_2_set = 0x10,
+        int_attribute_3_set = 0x20,
+        float_attribute_set = 0x80,
+        byte_attribute_3_set = 0x100,
+    };
 
     explicit ZK_Font_Data(ZK_Font_Engine_Data* font_engine) noexcept : engine(font_engine) {}
     // Null names stay null.

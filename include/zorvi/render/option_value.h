@@ -35,8 +35,8 @@ public:
 class ZORVI_API ZK_Option_Value_Data : public ZK_Counted {
 public:
     ZK_Option_Value_Data() noexcept = default;
-    // Strings start null and handles hold new records (palettes, tables) or none (contour sets); numbers and
-    // pointers are left uninitialised. A negative count fails as an allocation does.
+    // Strings start null and handles hold new records (palettes, tables) or none (contour sets); numbers, bools and
+    // pointers start at zero. A negative count fails as an allocation does.
     ZK_Option_Value_Data(ZK_Option_Enum::Type element_type, int element_count);
     ZK_Option_Value_Data(ZK_Option_Value_Data const& other);
     ZK_Option_Value_Data& operator=(ZK_Option_Value_Data const&) = delete;

@@ -3,6 +3,7 @@
 #include <zorvi/core/memory.h>
 #include <zorvi/core/pointer.h>
 #include <zorvi/math/color.h>
+#include <zorvi/render/pattern.h>
 
 #include <cstdint>
 #include <map>
@@ -14,9 +15,6 @@ struct ZK_Int_RGB {
 
     bool operator==(ZK_Int_RGB const&) const = default;
 };
-
-// The face pattern code of a face attribute record; dithering writes density codes of this kind.
-using ZK_Face_Pattern = std::int32_t;
 
 // A block of palette entries holding every level of red, green and blue; blue varies fastest.
 class ZORVI_API ZK_Color_Cube {
@@ -65,7 +63,7 @@ private:
 // 256 entries, each in use while its count is not 0, the cube and ramp last installed, and earlier answers.
 class ZORVI_API ZK_Palette_Data : public ZK_Counted {
 public:
-    static constexpr int entry_count = 256;
+    enum : int { entry_count = 256 };
 
     struct Entry {
         ZK_RGB32 color{0xCD, 0xCD, 0xCD, 0xCD};

@@ -5,6 +5,12 @@
 #include <zorvi/render/option_table.h>
 #include <zorvi/render/palette.h>
 
+// The "Pattern_Scale" of a renderer that sets none. Kept outside the exported class, whose static data a host could
+// not take by reference.
+struct ZK_Pattern_Scale_Default {
+    static constexpr float value = 50.0F;
+};
+
 // The sixteen renderer options of a table, read and written by type. Built over a table, it appends them there and
 // keeps a pointer to each; it owns nothing and lives no longer than the table. A getter gives the option's default
 // when its value lacks the declared type or count.
@@ -36,7 +42,7 @@ public:
         return held ? *held : default_palette;
     }
     float pattern_scale() const noexcept {
-        return read<float>(pattern_scale_option, ZK_Option_Enum::Float, default_pattern_scale);
+        return read<float>(pattern_scale_option, ZK_Option_Enum::Float, ZK_Pattern_Scale_Default::value);
     }
     ZK_Packing packing_order() const noexcept {
         return {static_cast<std::uint32_t>(
@@ -78,8 +84,7 @@ public:
     // explicitly set. False, changing nothing, when the child set no palette or its colours conflict.
     bool optimize(ZK_Renderer_Options& child);
 
-    static constexpr int default_color_resolution = 256;
-    static constexpr float default_pattern_scale = 50.0F;
+    enum : int { default_color_resolution = 256 };
 
     // In member order; the table holds them in the order they were appended.
     ZK_Option* alpha_blending_option = nullptr;

@@ -20,7 +20,7 @@ enum class ZK_Cube_Map_Face : std::int32_t {
 // none. Copies share the atlas, which faces are written into in place.
 class ZORVI_API ZK_Cube_Map_Texture_Data : public ZK_Texture_Data {
 public:
-    static constexpr int face_count = 6;
+    enum : int { face_count = 6 };
 
     ZK_Cube_Map_Texture_Data() = default;
     ZK_Cube_Map_Texture_Data* copy() const override;

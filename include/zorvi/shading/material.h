@@ -121,7 +121,7 @@ enum class ZK_Texture_Slot : int {
 
 class ZORVI_API ZK_Complex_Textured_Material_Data : public ZK_Material_Data {
 public:
-    static constexpr int slot_count = 10;
+    enum : int { slot_count = 10 };
 
     // Every material gets an extended record of its own.
     ZK_Complex_Textured_Material_Data();

@@ -25,7 +25,7 @@ public:
 protected:
     friend class ZK_Shadow_Map;
 
-    static constexpr int default_size = 512;
+    enum : int { default_size = 512 };
 
     ZK_Shadow_Map_Data() : ZK_Shadow_Map_Data(default_size, default_size) {}
     ZK_Shadow_Map_Data(int width, int height);

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "raster/triangle_scanner.h"
+
+#include <zorvi/render/attributes.h>
+
+// What the per-pixel and textured strips carry along the edges of a triangle beyond x and depth: colour, the first
+// texture parameter set, the position in world space, the normal, the lighting of a vertex and w. Under the misc
+// record's perspective flags w is carried as well, and parameters and positions are divided by it:
+//
+//     A(t) = A0 + t (A1 - A0) / ((1 - t) w1 / w0 + t)
+//
+// kept as an accumulator of the linear difference divided by a ratio that starts at w1 / w0 and reaches 1. A divided
+// quantity no longer steps linearly, so its idle step holds its value at the edge's first vertex.
+namespace zorvi::detail {
+
+struct Surface_Vertex {
+    ZK_RGB32 color;
+    ZK_Parameter parameter;
+    ZK_Point position;
+    ZK_Vector normal;
+    float lighting[6]; // factors red, green, blue, then terms red, green, blue
+    float w;
+};
+
+template <bool Carry_W, bool Divide_Parameters, bool Divide_Positions> struct Surface_Attributes {
+    static_assert(Carry_W || (!Divide_Parameters && !Divide_Positions));
+    using Vertex = Surface_Vertex;
+
+    static void setup(ZK_Span_Edge& edge, Vertex const& from, Vertex const& to, int rows) {
+        Color_Attributes::setup(edge, from.color, to.color, rows);
+        auto const count = static_cast<float>(rows);
+        float const a_parameter[3] = {from.parameter.u, from.parameter.v, from.parameter.w};
+        float const b_parameter[3] = {to.parameter.u, to.parameter.v, to.parameter.w};
+        float const a_position[3] = {from.position.x, from.position.y, from.position.z};
+        float const b_position[3] = {to.position.x, to.position.y, to.position.z};
+        float const a_normal[3] = {from.normal.x, from.normal.y, from.normal.z};
+        float const b_normal[3] = {to.normal.x, to.normal.y, to.normal.z};
+        for (int i = 0; i < 3; ++i) {
+            start(edge.parameter[i], edge.parameter_accumulator[i], a_parameter[i], b_parameter[i], count,
+                  Divide_Parameters);
+            start(edge.position[i], edge.position_accumulator[i], a_position[i], b_position[i], count,
+                  Divide_Positions);
+            edge.normal[i] = {a_normal[i], (b_normal[i] - a_normal[i]) / count};
+        }
+        for (int i = 0; i < 6; ++i)
+            edge.lighting[i] = {from.lighting[i], (to.lighting[i] - from.lighting[i]) / count};
+        if constexpr (Carry_W) {
+            start(edge.w, edge.w_accumulator, from.w, to.w, count, true);
+            float const ratio = to.w / from.w;
+            edge.w_ratio = {ratio, (1.0F - ratio) / count};
+        }
+    }
+
+    static void advance(ZK_Span_Edge& edge) {
+        Color_Attributes::advance(edge);
+        for (ZK_Float_Step& n : edge.normal)
+            n.advance();
+        for (ZK_Float_Step& l : edge.lighting)
+            l.advance();
+        if constexpr (Carry_W) {
+            edge.w_ratio.advance();
+            divide(edge.w, edge.w_accumulator, edge.w_ratio.value);
+        }
+        for (int i = 0; i < 3; ++i) {
+            if constexpr (Divide_Parameters)
+                divide(edge.parameter[i], edge.parameter_accumulator[i], edge.w_ratio.value);
+            else
+                edge.parameter[i].advance();
+            if constexpr (Divide_Positions)
+                divide(edge.position[i], edge.position_accumulator[i], edge.w_ratio.value);
+            else
+                edge.position[i].advance();
+        }
+    }
+
+    static void copy(ZK_Span_Edge& out, ZK_Span_Edge const& edge) {
+        Color_Attributes::copy(out, edge);
+        for (int i = 0; i < 3; ++i) {
+            out.parameter[i].value = edge.parameter[i].value;
+            out.position[i].value = edge.position[i].value;
+            out.normal[i].value = edge.normal[i].value;
+        }
+        for (int i = 0; i < 6; ++i)
+            out.lighting[i].value = edge.lighting[i].value;
+        if constexpr (Carry_W)
+            out.w.value = edge.w.value;
+    }
+
+private:
+    static void start(ZK_Float_Step& value, ZK_Float_Step& accumulator, float a, float b, float rows, bool divided) {
+        if (!divided) {
+            value = {a, (b - a) / rows};
+            return;
+        }
+        value = {a, a};
+        accumulator = {0, (b - a) / rows};
+    }
+    static void divide(ZK_Float_Step& value, ZK_Float_Step& accumulator, float ratio) {
+        accumulator.advance();
+        value.value = value.step + accumulator.value / ratio;
+    }
+};
+
+// Calls scan(Attributes{}) with the attributes that the perspective flags ask for.
+template <class Scan> void with_surface_attributes(int perspective_flags, Scan&& scan) {
+    bool const parameters = (perspective_flags & ZK_Perspective_Flags::parameters) != 0;
+    bool const positions = (perspective_flags & ZK_Perspective_Flags::positions) != 0;
+    if (perspective_flags == 0)
+        scan(Surface_Attributes<false, false, false>{});
+    else if (parameters && positions)
+        scan(Surface_Attributes<true, true, true>{});
+    else if (parameters)
+        scan(Surface_Attributes<true, true, false>{});
+    else if (positions)
+        scan(Surface_Attributes<true, false, true>{});
+    else
+        scan(Surface_Attributes<true, false, false>{});
+}
+
+// The three vertices of a strip triangle ordered by row as the scanner orders them: top, middle, bottom.
+void order_by_row(ZK_DCI_Point const* points, int (&order)[3]);
+
+// (P(middle) - P(top)) x (P(bottom) - P(middle)) of the world points, in the scanner's order.
+ZK_Vector triangle_normal(ZK_DCI_Point const* points, ZK_Point const* world);
+
+// The device points taken back to world space through the adjoint of the world-to-device matrix.
+void back_project(ZK_Rendition const& rendition, int count, ZK_Point const* device, ZK_Point* world);
+
+// The homogeneous w of each world point after the world-to-device matrix; the identity when there is none.
+void w_of_points(ZK_Rendition const& rendition, int count, ZK_Point const* world, float* w);
+
+// The hatch of face pattern 75 over every triangle of a strip, as polygons: an inverted hatch gives each polygon
+// its first point's colour, any other one draws them uncoloured with the pattern flags cleared.
+void hatch_strip(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count, ZK_Point const* points,
+                 ZK_RGB32 const* colors);
+
+// Whether a DC strip of the surface kinds first draws its triangles solid: always, except under a hatch that is
+// not exactly opaque.
+bool draws_solid_pass(ZK_Rendition const& rendition);
+
+} // namespace zorvi::detail
+
+namespace zorvi::detail {
+
+// A textured DCI strip under a complex clip or a hatch: as floats through the DC action, cut into pieces first when
+// there is a clip.
+void draw_textured_through_dc(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count,
+                              ZK_DCI_Point const* points, ZK_RGB32 const* colors, ZK_Parameter const* parameters,
+                              int parameter_width, float const* w, ZK_Vector const* normals);
+
+} // namespace zorvi::detail

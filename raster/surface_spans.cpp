@@ -1,0 +1,417 @@
+#include "raster/span_shader.h"
+
+#include <zorvi/math/numeric.h>
+#include <zorvi/raster/span_rasterizer.h>
+#include <zorvi/raster/surface_spans.h>
+#include <zorvi/render/plotter_device.h>
+#include <zorvi/shading/image.h>
+#include <zorvi/shading/material.h>
+
+#include <algorithm>
+#include <cstdint>
+
+// The rasterizers whose pixels the material colours. They differ in what they hand to `shade` and what they do with
+// its result; the walk along a span, linear or divided by w, is one.
+namespace {
+
+using namespace zorvi::detail;
+
+constexpr float byte_to_unit = 0.003921569F;
+constexpr float unit_to_byte = 255.99F;
+constexpr int full_resolution = 256;
+constexpr ZK_Packing rgb32_packing{};
+// Parameter sets handed to a material without a block from the memory hooks.
+constexpr int inline_parameter_sets = 8;
+
+std::uint8_t byte_of(float unit) { return static_cast<std::uint8_t>(to_int(unit * unit_to_byte)); }
+
+ZK_RGB32 to_pixel(ZK_RGBA const& c) {
+    return {to_int(c.red * unit_to_byte), to_int(c.green * unit_to_byte), to_int(c.blue * unit_to_byte),
+            to_int(c.alpha * unit_to_byte)};
+}
+
+float unit_channel(ZK_Fixed_Step const& channel) {
+    return static_cast<float>(static_cast<std::uint8_t>(channel.integer())) * byte_to_unit;
+}
+
+// What a pixel of a span is shaded with. Pixel k holds the values of the fraction k / n from the start towards the
+// end, which is never reached. Colours, normals and lighting are linear in the row; parameters and positions are
+// linear too, or, under their perspective flag, A0 + t (A1 - A0) / ((1 - t) w1 / w0 + t).
+// What a kind reads of a span walk; the walk steps nothing else.
+struct Need {
+    static constexpr unsigned color = 1, normal = 2, lighting = 4, parameters = 8, positions = 16;
+};
+
+template <unsigned Needs> class Span_Walk {
+public:
+    Span_Walk(int perspective_flags, bool lit_per_vertex_span)
+        : correct_parameters((Needs & Need::parameters) && (perspective_flags & ZK_Perspective_Flags::parameters)),
+          correct_positions((Needs & Need::positions) && (perspective_flags & ZK_Perspective_Flags::positions)),
+          step_lighting(lit_per_vertex_span) {}
+
+    void begin(ZK_Span const& span, int pixels) {
+        float const inverse = 1.0F / static_cast<float>(pixels);
+        ZK_Span_Edge const& a = span.start;
+        ZK_Span_Edge const& b = span.end;
+        if constexpr ((Needs & Need::color) != 0) {
+            ZK_Fixed_Step const* const channels_a[4] = {&a.red, &a.green, &a.blue, &a.alpha};
+            ZK_Fixed_Step const* const channels_b[4] = {&b.red, &b.green, &b.blue, &b.alpha};
+            for (int i = 0; i < 4; ++i)
+                start_linear(color[i], unit_channel(*channels_a[i]), unit_channel(*channels_b[i]), inverse);
+        }
+        for (int i = 0; i < 3; ++i) {
+            if constexpr ((Needs & Need::normal) != 0)
+                start_linear(normal[i], a.normal[i].value, b.normal[i].value, inverse);
+            if constexpr ((Needs & Need::parameters) != 0)
+                start_corrected(parameter[i], a.parameter[i].value, b.parameter[i].value, inverse);
+            if constexpr ((Needs & Need::positions) != 0)
+                start_corrected(position[i], a.position[i].value, b.position[i].value, inverse);
+        }
+        if constexpr ((Needs & Need::lighting) != 0)
+            for (int i = 0; i < 6; ++i)
+                start_linear(lighting[i], a.lighting[i].value,
+                             step_lighting ? b.lighting[i].value : a.lighting[i].value, inverse);
+        if (correct_parameters || correct_positions) {
+            ratio = b.w.value / a.w.value;
+            ratio_step = (1.0F - ratio) * inverse;
+        }
+    }
+
+    void advance() {
+        if constexpr ((Needs & Need::color) != 0)
+            for (Linear& c : color)
+                c.value += c.step;
+        if constexpr ((Needs & Need::normal) != 0)
+            for (Linear& n : normal)
+                n.value += n.step;
+        if constexpr ((Needs & Need::lighting) != 0)
+            for (Linear& l : lighting)
+                l.value += l.step;
+        if (correct_parameters || correct_positions) {
+            ratio += ratio_step;
+            inverse_ratio = 1.0F / ratio;
+        }
+        if constexpr ((Needs & Need::parameters) != 0)
+            for (Corrected& p : parameter)
+                advance(p, correct_parameters);
+        if constexpr ((Needs & Need::positions) != 0)
+            for (Corrected& p : position)
+                advance(p, correct_positions);
+    }
+
+    ZK_RGBA base() const { return {color[0].value, color[1].value, color[2].value, color[3].value}; }
+    ZK_Parameter first_parameter() const { return {parameter[0].value, parameter[1].value, parameter[2].value}; }
+    float u() const { return parameter[0].value; }
+    float v() const { return parameter[1].value; }
+    ZK_Point point() const { return {position[0].value, position[1].value, position[2].value}; }
+    ZK_Vector unit_normal() const {
+        ZK_Vector n{normal[0].value, normal[1].value, normal[2].value};
+        n.normalize();
+        return n;
+    }
+    float color_channel(int i) const { return color[i].value; }
+    float lighting_value(int i) const { return lighting[i].value; }
+
+private:
+    struct Linear {
+        float value, step;
+    };
+    struct Corrected {
+        float origin, value, step, accumulator;
+    };
+
+    static void start_linear(Linear& v, float a, float b, float inverse) { v = {a, (b - a) * inverse}; }
+    static void start_corrected(Corrected& v, float a, float b, float inverse) { v = {a, a, (b - a) * inverse, 0}; }
+    void advance(Corrected& v, bool corrected) const {
+        if (!corrected) {
+            v.value += v.step;
+            return;
+        }
+        v.accumulator += v.step;
+        v.value = v.origin + v.accumulator * inverse_ratio;
+    }
+
+    bool correct_parameters;
+    bool correct_positions;
+    bool step_lighting;
+    Linear color[4]{};
+    Linear normal[3]{};
+    Linear lighting[6]{};
+    Corrected parameter[3]{};
+    Corrected position[3]{};
+    float ratio = 1;
+    float ratio_step = 0;
+    float inverse_ratio = 1;
+};
+
+// The parameter sets a material is told of: the interpolated first set in each, so that every set it may read
+// exists.
+class Parameter_Sets {
+public:
+    explicit Parameter_Sets(int width) : count(std::max(width, 0)) { sets.reserve(std::max(count, 1)); }
+    ZK_Parameter const* fill(ZK_Parameter const& first) {
+        std::fill_n(sets.data(), std::max(count, 1), first);
+        return sets.data();
+    }
+    int width() const { return count; }
+
+private:
+    int count;
+    ZK_Scratch_Array<ZK_Parameter, inline_parameter_sets> sets;
+};
+
+struct RGB32_Rows {
+    using Pixel = ZK_RGB32;
+
+    static void send(ZK_Renderer_Data const& renderer, ZK_Rendition const& rendition, ZK_DCI_Point const& first,
+                     ZK_DCI_Point const& last, ZK_RGB32 const* row) {
+        renderer.call<ZK_Action_Id::draw_dci_rgb32_image>(&rendition, &first, &last, 0, row, full_resolution,
+                                                          &rgb32_packing);
+    }
+};
+
+// The frame of every material-coloured shader: the walk along the span, the pattern's contrast colour, and a
+// `colour(walk)` of the kind.
+template <class Kind> struct Material_Shader : RGB32_Rows {
+    Kind kind;
+    Span_Walk<Kind::needs> walk;
+    ZK_RGB32 contrast;
+
+    void fill(ZK_Span const& span, ZK_RGB32* row, int pixels, int x0, int y, Pattern_Bits const& pattern) {
+        walk.begin(span, pixels);
+        for (int k = 0; k < pixels; ++k) {
+            if (k > 0)
+                walk.advance();
+            row[k] = pattern.present() && pattern.is_set(x0 + k, y) ? contrast : kind.color(walk);
+        }
+    }
+};
+
+// Per-pixel lighting without texture.
+struct Phong_Kind {
+    static constexpr unsigned needs = Need::color | Need::normal | Need::positions;
+    ZK_Shader_Data const* material;
+    ZK_Rendition const* rendition;
+    ZK_Vector face_normal;
+
+    template <class Walk> ZK_RGB32 color(Walk const& walk) const {
+        ZK_Vector const normal = walk.unit_normal();
+        ZK_Point const point = walk.point();
+        ZK_RGBA const base = walk.base();
+        return to_pixel(material->shade(rendition, &normal, &point, &base, nullptr, 0, &face_normal));
+    }
+};
+
+// Texture, unlit or lit per pixel.
+struct Textured_Kind {
+    static constexpr unsigned needs = Need::color | Need::normal | Need::parameters | Need::positions;
+    ZK_Shader_Data const* material;
+    ZK_Rendition const* rendition;
+    Parameter_Sets* sets;
+    ZK_Vector const* face_normal; // null unless lit per pixel
+
+    template <class Walk> ZK_RGB32 color(Walk const& walk) const {
+        ZK_Point const point = walk.point();
+        ZK_RGBA const base = walk.base();
+        ZK_Parameter const* parameters = sets->fill(walk.first_parameter());
+        if (!face_normal)
+            return to_pixel(material->shade(rendition, nullptr, &point, &base, parameters, sets->width(), nullptr));
+        ZK_Vector const normal = walk.unit_normal();
+        return to_pixel(material->shade(rendition, &normal, &point, &base, parameters, sets->width(), face_normal));
+    }
+};
+
+// Texture lit per vertex: diffuse factors and specular terms laid over the unlit texture colour.
+struct Vertex_Lit_Kind {
+    static constexpr unsigned needs = Need::color | Need::lighting | Need::parameters | Need::positions;
+    Textured_Kind texture;
+
+    template <class Walk> ZK_RGB32 color(Walk const& walk) const {
+        ZK_Point const point = walk.point();
+        ZK_RGBA const base = walk.base();
+        ZK_Parameter const* parameters = texture.sets->fill(walk.first_parameter());
+        ZK_RGBA const c = texture.material->shade(texture.rendition, nullptr, &point, &base, parameters,
+                                                  texture.sets->width(), nullptr);
+        auto lit = [&](float value, int i) {
+            return byte_of(std::clamp(value * walk.lighting_value(i) + walk.lighting_value(i + 3), 0.0F, 1.0F));
+        };
+        ZK_RGB32 pixel;
+        pixel.red = lit(c.red, 0);
+        pixel.green = lit(c.green, 1);
+        pixel.blue = lit(c.blue, 2);
+        pixel.alpha = byte_of(std::clamp(c.alpha, 0.0F, 1.0F));
+        return pixel;
+    }
+};
+
+// Texels read straight from a repeating RGB32 image whose sides are powers of two.
+struct Texel_Kind {
+    static constexpr unsigned needs = Need::color | Need::parameters;
+    std::uint8_t* const* rows; // top row first
+    int width_mask, height_mask;
+    float width, height;
+    bool modulate;
+
+    template <class Walk> ZK_RGB32 color(Walk const& walk) const {
+        // Truncation toward zero, then the mask: the repeat of the texture.
+        int const column = to_int(walk.u() * width) & width_mask;
+        int const row = height_mask - (to_int(walk.v() * height) & height_mask);
+        ZK_RGB32 texel = reinterpret_cast<ZK_RGB32 const*>(rows[row])[column];
+        if (modulate) {
+            auto scaled = [](std::uint8_t t, float c) {
+                return static_cast<std::uint8_t>(to_int(static_cast<float>(t) * byte_to_unit * c * unit_to_byte));
+            };
+            texel.red = scaled(texel.red, walk.color_channel(0));
+            texel.green = scaled(texel.green, walk.color_channel(1));
+            texel.blue = scaled(texel.blue, walk.color_channel(2));
+            texel.alpha = scaled(texel.alpha, walk.color_channel(3));
+        }
+        return texel;
+    }
+};
+
+bool power_of_two(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+// The sampled image whose texels can be read directly, or null. The masks come from the image that is read.
+ZK_Image_Data const* direct_image(ZK_Shader_Data const& material, ZK_Shared_Image& held) {
+    ZK_Texture const texture = material.diffuse_texture();
+    if (!texture || !texture->is_simple_image())
+        return nullptr;
+    if (texture->tiling_u != ZK_Tiling_Mode::repeat || texture->tiling_v != ZK_Tiling_Mode::repeat)
+        return nullptr;
+    ZK_Shared_Image const base = texture->base_image();
+    if (!base || base->format != ZK_Image_Format::rgb32 || !power_of_two(base->width) || !power_of_two(base->height))
+        return nullptr;
+    held = texture->image(0, 0);
+    ZK_Image_Data const* image = held.get();
+    if (!image || image->format != ZK_Image_Format::rgb32 || !power_of_two(image->width) ||
+        !power_of_two(image->height) || !image->rows || image->bytes_per_row / 4 < image->width)
+        return nullptr;
+    return image;
+}
+
+int perspective_flags(ZK_Rendition const& rendition) { return rendition.net()->misc->perspective_flags; }
+
+// One call of a rasterizer.
+struct Batch {
+    ZK_Renderer_Data const* renderer;
+    ZK_Rendition const* rendition;
+    ZK_Span_Data const* data;
+    ZK_Span const* spans;
+    int count;
+    int first_y;
+};
+
+template <class Shader> void run(Batch const& b, Shader& shader) {
+    rasterize_spans(*b.renderer, *b.rendition, *b.data, b.spans, b.count, b.first_y, shader);
+}
+
+template <class Kind> void shade_spans(Batch const& b, Kind const& kind, bool lighting_stepped) {
+    Material_Shader<Kind> shader{{},
+                                 kind,
+                                 Span_Walk<Kind::needs>(perspective_flags(*b.rendition), lighting_stepped),
+                                 b.data->contrast_color.rgb};
+    run(b, shader);
+}
+
+// Every pixel a dot in its own colour, on a private rendition whose line weight is at least the plotter's dot size.
+template <class Kind> struct Plotter_Dots : Material_Shader<Kind> {
+    ZK_Rendition* dots;
+
+    void send(ZK_Renderer_Data const& renderer, ZK_Rendition const&, ZK_DCI_Point const& first,
+              ZK_DCI_Point const& last, ZK_RGB32 const* row) const {
+        for (int x = first.x; x <= last.x; ++x) {
+            dots->set_color(row[x - first.x], false, false);
+            ZK_DCI_Point const point{x, first.y, first.z};
+            renderer.call<ZK_Action_Id::draw_dci_dot>(dots, &point, nullptr);
+        }
+    }
+};
+
+constexpr int plotter_dot_weight = 12;
+
+bool on_plotter(ZK_Renderer_Data const& renderer) {
+    return dynamic_cast<ZK_Plotter_Device_Data const*>(renderer.root) != nullptr;
+}
+
+// As rows, or as dots on a plotter.
+template <class Kind> void draw_spans(Batch const& b, Kind const& kind) {
+    if (!on_plotter(*b.renderer)) {
+        shade_spans(b, kind, false);
+        return;
+    }
+    ZK_Rendition dots = *b.rendition;
+    if (dots.net()->line->weight <= 1)
+        dots.modify_line().weight = plotter_dot_weight;
+    Plotter_Dots<Kind> shader{
+        {{}, kind, Span_Walk<Kind::needs>(perspective_flags(*b.rendition), false), b.data->contrast_color.rgb}, &dots};
+    run(b, shader);
+}
+
+// What every material-coloured rasterizer does first: a transparent pattern draws flat dots, and without a material
+// the interpolated colours are all there is. Otherwise `body(material)`.
+template <class Body> void with_material(Batch const& b, Body body) {
+    if (b.data->pattern && b.rendition->net()->misc->pattern_flags == 0) {
+        ZR_Transparent_Pattern_Spans(b.renderer, b.rendition, b.data, b.spans, b.count, b.first_y);
+        return;
+    }
+    ZK_Material const material = b.rendition->net()->color->front_material;
+    if (!material) {
+        ZR_Rasterize_DC_Spans_C24_G(b.renderer, b.rendition, b.data, b.spans, b.count, b.first_y);
+        return;
+    }
+    body(*material);
+}
+
+// The per-vertex lit rasterizers, with lighting stepped along the span or held at its start.
+void vertex_lit_spans(Batch const& b, bool stepped) {
+    with_material(b, [&](ZK_Shader_Data const& material) {
+        Parameter_Sets sets(b.data->parameter_width);
+        shade_spans(b, Vertex_Lit_Kind{{&material, b.rendition, &sets, nullptr}}, stepped);
+    });
+}
+
+} // namespace
+
+void ZR_Rasterize_DC_Spans_C24_R(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
+                                 ZK_Span_Data const* data, ZK_Span const* spans, int count, int first_y) {
+    Batch const b{renderer, rendition, data, spans, count, first_y};
+    with_material(b, [&](ZK_Shader_Data const& material) {
+        shade_spans(b, Phong_Kind{&material, rendition, data->face_normal}, false);
+    });
+}
+
+void ZR_Rasterize_DC_Spans_C24_T(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
+                                 ZK_Span_Data const* data, ZK_Span const* spans, int count, int first_y) {
+    Batch const b{renderer, rendition, data, spans, count, first_y};
+    with_material(b, [&](ZK_Shader_Data const& material) {
+        ZK_Shared_Image held;
+        if (ZK_Image_Data const* image = direct_image(material, held)) {
+            draw_spans(b, Texel_Kind{image->rows.get(), image->width - 1, image->height - 1,
+                                     static_cast<float>(image->width), static_cast<float>(image->height),
+                                     material.diffuse_texture()->modulate});
+            return;
+        }
+        Parameter_Sets sets(data->parameter_width);
+        draw_spans(b, Textured_Kind{&material, rendition, &sets, nullptr});
+    });
+}
+
+void ZR_Rasterize_DC_Spans_C24_TR(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
+                                  ZK_Span_Data const* data, ZK_Span const* spans, int count, int first_y) {
+    Batch const b{renderer, rendition, data, spans, count, first_y};
+    with_material(b, [&](ZK_Shader_Data const& material) {
+        Parameter_Sets sets(data->parameter_width);
+        shade_spans(b, Textured_Kind{&material, rendition, &sets, &data->face_normal}, false);
+    });
+}
+
+void ZR_Rasterize_DC_Spans_C24_TG(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
+                                  ZK_Span_Data const* data, ZK_Span const* spans, int count, int first_y) {
+    vertex_lit_spans({renderer, rendition, data, spans, count, first_y}, true);
+}
+
+void ZR_Rasterize_DC_Spans_C24_TF(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
+                                  ZK_Span_Data const* data, ZK_Span const* spans, int count, int first_y) {
+    vertex_lit_spans({renderer, rendition, data, spans, count, first_y}, false);
+}

@@ -1,0 +1,247 @@
+#include "draw_2d/strip_capture.h"
+#include "support/counting_hooks.h"
+#include "support/recording_material.h"
+
+#include <zorvi/draw_3d.h>
+#include <zorvi/geometry.h>
+#include <zorvi/shading.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using enum ZK_Action_Id;
+using strip_test::calls;
+
+std::vector<int> records() {
+    std::vector<int> out;
+    for (auto const& call : calls())
+        out.push_back(call.record);
+    return out;
+}
+
+std::vector<std::size_t> sizes() {
+    std::vector<std::size_t> out;
+    for (auto const& call : calls())
+        out.push_back(call.points.size());
+    return out;
+}
+
+// The default camera looks from (0, 0, -5) at the origin over a field of 2 x 2; the strip actions are captured.
+struct Tristrip_Fixture : strip_test::Fixture {
+    Tristrip_Fixture() { strip_test::capture_strips(*device); }
+    void draw(ZK_Tristrip const& strip) { device->call<draw_3d_tristrip>(&rendition, &strip); }
+    void add_light() { rendition.modify_color().light_set = ZK_Light_Set{ZK_Distant_Light(ZK_Vector{0, 0, -1})}; }
+};
+
+// A zigzag along x, point i at (-0.9 + 0.2 i, -0.4 or 0.4).
+std::vector<ZK_Point> zigzag(int n) {
+    std::vector<ZK_Point> points;
+    for (int i = 0; i < n; ++i)
+        points.push_back({-0.9F + 0.2F * float(i), i % 2 ? 0.4F : -0.4F, 0});
+    return points;
+}
+
+ZK_Tristrip strip_of(std::vector<ZK_Point> const& points, std::vector<int> const& list = {}) {
+    ZK_Tristrip strip(int(points.size()), points.data(), true);
+    if (!list.empty())
+        strip.modify().set_connectivity(int(list.size()), list.data(), false, true);
+    return strip;
+}
+
+TEST(Tristrip, MakesItsNaturalListAndKeepsIt) {
+    Tristrip_Fixture f;
+    ZK_Tristrip two = strip_of(zigzag(2));
+    f.draw(two);
+    EXPECT_FALSE(two->connectivity);
+    EXPECT_TRUE(calls().empty());
+
+    ZK_Tristrip four = strip_of(zigzag(4));
+    f.draw(four);
+    ASSERT_EQ(four->connectivity_length, 6);
+    EXPECT_EQ(std::vector<int>(four->connectivity, four->connectivity + 6), (std::vector<int>{0, 1, 2, 0, ~3, ~1}));
+    EXPECT_TRUE(four->natural_connectivity);
+    EXPECT_EQ(records(), (std::vector<int>{11}));
+}
+
+TEST(Tristrip, WalksItsStripsInRuns) {
+    struct Case {
+        char const* name;
+        int n;
+        std::vector<int> list;
+        int behind; // a point behind the eye, or -1
+        int left;   // a point beyond the left edge, or -1
+        std::vector<int> records;
+        std::vector<std::size_t> sizes;
+    };
+    Case const cases[] = {
+        {"natural inside", 5, {}, -1, -1, {11}, {5}},
+        {"natural partly outside", 5, {}, -1, 4, {10}, {5}},
+        {"the natural list, walked", 5, {0, 1, 2, 0, 3, 1, ~4, ~2}, -1, -1, {10}, {5}},
+        {"two strips", 8, {0, 1, 2, 0, ~3, 1, 4, 5, 6, 2, ~7, ~3}, -1, -1, {10, 10}, {4, 4}},
+        {"first triangle rejected", 5, {0, 1, 2, 0, 3, 1, ~4, ~2}, -1, 0, {10}, {4}},
+    };
+    for (Case const& c : cases) {
+        Tristrip_Fixture f;
+        std::vector<ZK_Point> points = zigzag(c.n);
+        if (c.left >= 0)
+            points[c.left].x = -3;
+        if (c.left == 0)
+            points[1].x = points[2].x = -3; // the first triangle wholly beyond the edge
+        if (c.left == 0)
+            points[1].x = -3.5F, points[2].x = -3;
+        f.draw(strip_of(points, c.list));
+        EXPECT_EQ(records(), c.records) << c.name;
+        if (c.left == 0) {
+            // Points 1 and 2 lie beyond the edge too, but the run from point 1 clips them itself.
+            continue;
+        }
+        EXPECT_EQ(sizes(), c.sizes) << c.name;
+    }
+}
+
+TEST(Tristrip, TrianglesAtTheWLimitGoAloneBetweenRuns) {
+    Tristrip_Fixture f;
+    std::vector<ZK_Point> points = zigzag(10);
+    points[5].z = -8;
+    f.draw(strip_of(points));
+    ASSERT_GE(calls().size(), 3U);
+    EXPECT_EQ(calls().front().points.size(), 5U);
+    EXPECT_EQ(calls().back().points.size(), 4U);
+    for (auto const& call : calls())
+        EXPECT_EQ(call.record, 10);
+}
+
+TEST(Tristrip, OneSegmentColourColoursEveryTriangle) {
+    ZK_RGB32 const red(255, 0, 0);
+    for (bool walked : {false, true}) {
+        Tristrip_Fixture f;
+        // The natural list given by the caller is walked.
+        ZK_Tristrip strip =
+            strip_of(zigzag(5), walked ? std::vector<int>{0, 1, 2, 0, 3, 1, ~4, ~2} : std::vector<int>{});
+        strip.modify().set_segment_colors(1, &red, true);
+        f.draw(strip);
+        ASSERT_EQ(calls().size(), 1U) << walked;
+        EXPECT_EQ(calls()[0].record, walked ? 15 : 16);
+        EXPECT_EQ(calls()[0].single_color, !walked);
+        for (ZK_RGB32 const& c : calls()[0].colors)
+            EXPECT_EQ(c, red);
+    }
+}
+
+TEST(Tristrip, PerVertexLightingShadesEachPointOncePerSide) {
+    struct Case {
+        bool alternate; // segment normals that alternate the side of the triangles
+        std::size_t runs, shaded;
+    };
+    for (Case const c : {Case{false, 1, 6}, Case{true, 4, 10}}) {
+        Tristrip_Fixture f;
+        f.add_light();
+        auto* material = new support::Recording_Material;
+        f.rendition.set_material(ZK_Material(material));
+        ZK_Tristrip strip = strip_of(zigzag(6));
+        std::vector<ZK_Vector> const normals(6, ZK_Vector{0, 0, -1});
+        strip.modify().set_vertex_normals(normals.data(), true);
+        if (c.alternate) {
+            std::vector<ZK_Vector> const sides = {{0, 0, -1}, {0, 0, 1}, {0, 0, -1}, {0, 0, 1}};
+            strip.modify().set_segment_normals(4, sides.data(), true);
+        }
+        f.draw(strip);
+        std::size_t points = 0;
+        for (auto const& call : calls()) {
+            EXPECT_EQ(call.record, 20);
+            points += call.points.size();
+        }
+        EXPECT_EQ(calls().size(), c.runs) << c.alternate;
+        EXPECT_EQ(points, c.runs == 1 ? 6U : 12U) << c.alternate;
+        // A point shared by triangles of both sides is shaded once for each.
+        EXPECT_EQ(material->calls.size(), c.shaded) << c.alternate;
+    }
+}
+
+TEST(Tristrip, LitKindsWithOneSegmentColourTakeItForEveryTriangle) {
+    Tristrip_Fixture f;
+    f.add_light();
+    auto* material = new support::Recording_Material;
+    f.rendition.set_material(ZK_Material(material));
+    f.rendition.modify_misc().shading_mode = ZK_Shading_Mode::flat;
+    ZK_Tristrip strip = strip_of(zigzag(5));
+    ZK_RGBA const base{0.5F, 0.25F, 1, 1};
+    strip.modify().set_segment_colors(1, &base, true);
+    std::vector<ZK_Vector> const normals(3, ZK_Vector{0, 0, -1});
+    strip.modify().set_segment_normals(3, normals.data(), true);
+    f.draw(strip);
+    EXPECT_EQ(records(), (std::vector<int>{16}));
+    ASSERT_EQ(material->calls.size(), 3U);
+    for (auto const& call : material->calls)
+        EXPECT_EQ(call.base, base);
+}
+
+TEST(Tristrip, TexturedTrianglesWithSegmentColoursGoAlone) {
+    Tristrip_Fixture f;
+    ZK_Basic_Textured_Material material;
+    material.modify().texture = ZK_Simple_Image_Texture();
+    f.rendition.set_material(material);
+    ZK_Tristrip strip = strip_of(zigzag(5));
+    std::vector<ZK_Parameter> parameters;
+    for (int i = 0; i < 5; ++i)
+        parameters.insert(parameters.end(), {{float(i), 0, 0}, {float(i), 1, 0}});
+    strip.modify().set_vertex_parameters(parameters.data(), 2, true);
+    ZK_RGB32 const colors[3] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+    strip.modify().set_segment_colors(3, colors, true);
+    f.draw(strip);
+    ASSERT_EQ(records(), (std::vector<int>{30, 30, 30}));
+    for (int t = 0; t < 3; ++t) {
+        auto const& call = calls()[t];
+        EXPECT_EQ(call.width, 2);
+        ASSERT_EQ(call.parameters.size(), 6U);
+        EXPECT_EQ(call.parameters[2], (ZK_Parameter{float(t + 1), 0, 0}));
+        EXPECT_EQ(call.colors, std::vector<ZK_RGB32>(3, colors[t]));
+    }
+}
+
+TEST(Tristrip, NothingLeaksWhenAnAllocationFails) {
+    // 70 points put every scratch array on the memory hooks; the kinds run lit per vertex, flat and textured.
+    std::vector<ZK_Point> points = zigzag(70);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        points[i].x = -0.95F + 0.027F * float(i);
+    points[30].z = -8; // at the w limit
+    std::vector<ZK_Vector> const normals(70, ZK_Vector{0, 0, -1});
+    std::vector<ZK_Parameter> const parameters(70, ZK_Parameter{0.5F, 0.5F, 0});
+    support::with_each_allocation_failing([&] {
+        for (int kind = 0; kind < 3; ++kind) {
+            Tristrip_Fixture f;
+            f.add_light();
+            ZK_Tristrip strip(70, points.data(), true);
+            strip.modify().set_vertex_normals(normals.data(), true);
+            if (kind == 1)
+                f.rendition.modify_misc().shading_mode = ZK_Shading_Mode::flat;
+            if (kind == 2) {
+                ZK_Basic_Textured_Material material;
+                material.modify().texture = ZK_Simple_Image_Texture();
+                f.rendition.set_material(material);
+                strip.modify().set_vertex_parameters(parameters.data(), 1, true);
+            }
+            f.draw(strip);
+        }
+    });
+}
+
+TEST(Tristrip, WithoutAMaterialTheSetIsDrawnUnlitAndUntextured) {
+    Tristrip_Fixture f;
+    f.add_light();
+    f.rendition.set_material(ZK_Material());
+    ZK_Tristrip strip = strip_of(zigzag(4));
+    std::vector<ZK_Vector> const normals(4, ZK_Vector{0, 0, -1});
+    std::vector<ZK_Parameter> const parameters(4, ZK_Parameter{0.5F, 0.5F, 0});
+    std::vector<ZK_RGB32> const colors(4, ZK_RGB32(9, 8, 7));
+    strip.modify().set_vertex_normals(normals.data(), true);
+    strip.modify().set_vertex_parameters(parameters.data(), 1, true);
+    strip.modify().set_vertex_colors(colors.data(), true);
+    f.draw(strip);
+    EXPECT_EQ(records(), (std::vector<int>{21}));
+}
+
+} // namespace
