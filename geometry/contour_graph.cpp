@@ -237,8 +237,6 @@ typename Contour_Graph<Real>::Vertex* Contour_Graph<Real>::split(Edge* e, Real t
     made->incoming = e;
     made->outgoing = piece;
 
-    Vertex* last_vertex = made;
-    Edge* last_edge = piece;
     for (Edge* m = others; m != e;) {
         Edge* following = m->overlap_next;
         Real const mps = m->start->parameter, mpe = end_parameter(m);
@@ -247,18 +245,16 @@ typename Contour_Graph<Real>::Vertex* Contour_Graph<Real>::split(Edge* e, Real t
         twin->input_end = m->start->input_end;
         twin->loop_rank = m->start->loop_rank;
         twin->input_index = m->start->input_index;
-        // Into the vertex ring right after the last one made.
-        twin->ring_next = last_vertex->ring_next;
-        twin->ring_prev = last_vertex;
-        last_vertex->ring_next->ring_prev = twin;
-        last_vertex->ring_next = twin;
-        last_vertex = twin;
+        // Each twin goes into the rings right after the first vertex and the first piece made.
+        twin->ring_next = made->ring_next;
+        twin->ring_prev = made;
+        made->ring_next->ring_prev = twin;
+        made->ring_next = twin;
         Edge* twin_piece = make_edge(m);
-        twin_piece->overlap_next = last_edge->overlap_next;
-        twin_piece->overlap_prev = last_edge;
-        last_edge->overlap_next->overlap_prev = twin_piece;
-        last_edge->overlap_next = twin_piece;
-        last_edge = twin_piece;
+        twin_piece->overlap_next = piece->overlap_next;
+        twin_piece->overlap_prev = piece;
+        piece->overlap_next->overlap_prev = twin_piece;
+        piece->overlap_next = twin_piece;
         // Direction is read in the plane: the operands may stand at different depths.
         if (u(m->start->point) == u(split_start) && v(m->start->point) == v(split_start)) {
             twin->parameter = mps + c * (mpe - mps);

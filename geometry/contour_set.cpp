@@ -1,6 +1,7 @@
 #include <zorvi/core/scratch_array.h>
 #include <zorvi/geometry/contour_set.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -119,7 +120,7 @@ bool inside_by_ray(ZK_Contour_Set_Data const& set, ZK_Point_Of<Real> const* poin
         else
             crossings += upward ? 1 : -1;
     };
-    for (int k = 0; k < set.contour_count; start += set.counts[k], ++k) {
+    for (int k = 0; k < set.contour_count; start += std::max(set.counts[k], 0), ++k) {
         int const n = set.counts[k];
         if (n < 1)
             continue;
@@ -274,7 +275,8 @@ template <class Real> void cleanup(int count, int* counts, ZK_Point_Of<Real>* po
         return;
     ZK_Scratch_Array<int, 8> new_counts(count);
     long long offset = 0;
-    for (int k = 0; k < count; offset += counts[k], ++k) {
+    // A negative count reads as an empty contour, so that no offset runs before the array.
+    for (int k = 0; k < count; offset += std::max(counts[k], 0), ++k) {
         ZK_Point_Of<Real>* contour = points + offset;
         int n = remove_repeated_points(contour, counts[k]);
         while (flatten_spikes(contour, n))
@@ -283,7 +285,7 @@ template <class Real> void cleanup(int count, int* counts, ZK_Point_Of<Real>* po
     }
     long long read = 0, write = 0;
     for (int k = 0; k < count; ++k) {
-        int const old_count = counts[k];
+        int const old_count = std::max(counts[k], 0);
         if (write != read)
             std::memmove(points + write, points + read, static_cast<std::size_t>(new_counts[k]) * sizeof *points);
         counts[k] = new_counts[k];

@@ -94,6 +94,20 @@ TEST(ContourSet, CleanupRemovesRepeatsAndSpikes) {
     EXPECT_EQ(two[5], u);
 }
 
+// A negative count is an empty contour: the contours after it are read from where they stand.
+TEST(ContourSet, NegativeCountIsAnEmptyContour) {
+    ZK_Point const p{0, 0, 0}, q{1, 0, 0}, r{1, 1, 0}, s{0, 1, 0};
+    std::vector<ZK_Point> points{p, p, q, r, s};
+    int counts[]{-3, 5};
+    cleanup_contour_set(2, counts, points.data());
+    EXPECT_EQ(counts[0], 0);
+    ASSERT_EQ(counts[1], 4);
+    EXPECT_EQ(points[3], s);
+    int const set_counts[]{-3, 4};
+    ZK_Contour_Set square(2, set_counts, points.data(), false);
+    EXPECT_TRUE(square->point_inside(ZK_Point{0.5F, 0.5F, 0}));
+}
+
 TEST(ContourSet, ProcessedSetIsMadeOnce) {
     ZK_Point const twice[]{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {1, 1, 0}, {3, 1, 0}, {3, 3, 0}, {1, 3, 0}};
     int const counts[]{4, 4};

@@ -126,7 +126,8 @@ public:
     void triangulate(Plain_Triangle_Callback callback, void* user_data) const;
     void triangulate(Plain_Triangle_Callback_D callback, void* user_data) const;
 
-    // Hands pieces of at most `limit` vertices to the callback; a limit below 3 means none.
+    // Hands pieces of at most `limit` vertices to the callback; a limit below 3 means none. The points and sources
+    // handed over live only during that callback.
     void polygonize(Polygon_Callback callback, void* user_data, int limit) const;
     void polygonize(Polygon_Callback_D callback, void* user_data, int limit) const;
     void polygonize(Plain_Polygon_Callback callback, void* user_data, int limit) const;
