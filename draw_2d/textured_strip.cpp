@@ -141,7 +141,13 @@ void draw_integer_textured(ZK_Renderer_Data const* renderer, ZK_Rendition const*
         [&](int first) {
             ZK_DCI_Point const* p = points + first;
             ZK_Point const corners[3] = {as_point(p[0]), as_point(p[1]), as_point(p[2])};
-            view.from(first).draw_clipped(renderer, rendition, corners);
+            // A strip without w values is cut with w = 0 at every corner: they are read only under the perspective
+            // flags, and under those this strip has been given w values above.
+            static constexpr float no_w[3] = {0, 0, 0};
+            Textured at = view.from(first);
+            if (!at.w)
+                at.w = no_w;
+            at.draw_clipped(renderer, rendition, corners);
         });
 }
 

@@ -1,6 +1,7 @@
 #include "scenes.h"
 
 #include "../offscreen_driver/offscreen_driver.h"
+#include "surface_scenes.h"
 
 #include <zorvi/core/loader.h>
 #include <zorvi/geometry.h>
@@ -150,6 +151,7 @@ std::vector<Scene> const& scenes() {
         std::vector<Scene> out;
         for (Scene_Entry const& entry : entries())
             out.push_back(entry.scene);
+        out.insert(out.end(), surface_scenes().begin(), surface_scenes().end());
         return out;
     }();
     return list;
@@ -174,7 +176,10 @@ Picture render_scene(std::size_t index, int width, int height, std::wstring cons
     {
         ZK_Device_Data* device = create(width, height, true);
         ZK_Renderer const holder(device);
-        draw(*device, entries().at(index).look, width, height);
+        if (index < entries().size())
+            draw(*device, entries()[index].look, width, height);
+        else
+            draw_surface_scene(*device, index - entries().size(), width, height);
         ZK_RGB32 const* frame = pixels(device);
         picture = {width, height, std::vector<ZK_RGB32>(frame, frame + std::size_t(width) * std::size_t(height))};
     }

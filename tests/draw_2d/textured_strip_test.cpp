@@ -68,6 +68,11 @@ TEST(TexturedStrip, RecoversWOnlyForAStripThatMustBeCutUnderPerspective) {
             ASSERT_EQ(calls().size(), 2U);
             auto const& piece = calls()[1];
             EXPECT_EQ(piece.record, int(draw_dc_textured_polytriangle));
+            // Without w values and without the flags the corners are cut with w = 0.
+            if (c.flags == 0 && !c.given) {
+                for (float w : piece.w)
+                    EXPECT_EQ(w, 0);
+            }
             if (!c.run_w.empty() && !c.given)
                 for (float w : piece.w) {
                     EXPECT_GE(w, 1 - 1e-5F);

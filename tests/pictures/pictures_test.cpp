@@ -11,8 +11,10 @@ namespace {
 
 // The checksum of each scene at 240 x 240, taken from a picture that was looked at.
 std::map<std::string, std::uint64_t> const expected = {
-    {"flat", 0xeeea8b6fb2ce3dbfULL}, {"smooth", 0x77cab4c96b2e0844ULL}, {"colored", 0x6ba918098bddf76aULL},
-    {"cut", 0x7f312eaa34cd11ffULL},  {"hither", 0x1cd672861d800744ULL}, {"clipped", 0x4d0ac02ed95154baULL},
+    {"flat", 0xeeea8b6fb2ce3dbfULL},        {"smooth", 0x77cab4c96b2e0844ULL}, {"colored", 0x6ba918098bddf76aULL},
+    {"cut", 0x7f312eaa34cd11ffULL},         {"hither", 0x1cd672861d800744ULL}, {"clipped", 0x4d0ac02ed95154baULL},
+    {"per_pixel", 0x498e9acfe4e5c2afULL},   {"gooch", 0xaaa9a1c5bcfba6c9ULL},  {"textured", 0xfd163880f8639559ULL},
+    {"cube_mapped", 0xc9e454a891595a25ULL}, {"floor", 0x8e6fa4e07ae658ecULL},  {"polygon", 0xe24c9c1d2b7f0a0cULL},
 };
 
 class Pictures : public testing::TestWithParam<std::size_t> {};
