@@ -78,7 +78,7 @@ void draw_markers(ZK_Renderer_Data const* renderer, ZK_Rendition const* renditio
         ZK_Point const p = as_float(points[i]);
         switch (place(window, h, p.x, p.y)) {
         case Placement::inside: draw_inside(renderer, rendition, points + i, color, colorized); break;
-        case Placement::overlapping: ZR_Draw_Standard_Marker(renderer, rendition, &p, nullptr, color, true); break;
+        case Placement::overlapping: ZR_Draw_Standard_Marker(renderer, rendition, &p, color, true); break;
         case Placement::outside: break;
         }
         if (colorized && !single_color)

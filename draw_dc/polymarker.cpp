@@ -35,7 +35,7 @@ void draw_markers(ZK_Renderer_Data const* renderer, ZK_Rendition const* renditio
     ZK_RGB32 const* color = colors;
     for (int i = 0; i < count; ++i) {
         ZK_Point const point = as_float(points[i]);
-        ZR_Draw_Standard_Marker(renderer, rendition, &point, nullptr, color, false);
+        ZR_Draw_Standard_Marker(renderer, rendition, &point, color, false);
         if (color && !single_color)
             ++color;
     }

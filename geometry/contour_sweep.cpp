@@ -200,6 +200,18 @@ bool Contour_Sweep<Real>::is_left_of_edge(Edge const* e, Point const* p, Point c
     return tie();
 }
 
+template <class Real> bool Contour_Sweep<Real>::lies_clearly_left_of_edge(Edge const* e, Point const* p) const {
+    Point const* t = e->chain ? e->chain->point : e->upper;
+    Point const* l = e->lower;
+    if (!t || !l)
+        return false;
+    if (v(p) == v(t))
+        return u(p) < u(t);
+    if (v(p) == v(l))
+        return u(p) < u(l);
+    return (u(l) - u(t)) * (v(p) - v(t)) - epsilon > (v(l) - v(t)) * (u(p) - u(t));
+}
+
 template <class Real>
 void Contour_Sweep<Real>::schedule_crossing(Edge* left, Edge* right, Real min_left, Real min_right) {
     if (!left->lower || !right->lower || !left->upper || !right->upper)
@@ -224,7 +236,9 @@ void Contour_Sweep<Real>::schedule_crossing(Edge* left, Edge* right, Real min_le
         t_left = (sv * dru - su * drv) / det;
         t_right = (sv * dlu - su * dlv) / det;
     }
-    if (!(t_left >= min_left) || !(t_right >= min_right))
+    // A limit of 0 admits a crossing at the very start of the segment, which may round to just before it.
+    auto const from = [](Real limit) { return limit > 0 ? limit : -epsilon; };
+    if (!(t_left >= from(min_left)) || !(t_right >= from(min_right)))
         return;
     auto const within = [](Real t, std::int32_t lower_source) {
         return lower_source >= 0 ? static_cast<double>(t) < Sweep_Traits<Real>::input_end_limit : t <= 1;
@@ -233,8 +247,9 @@ void Contour_Sweep<Real>::schedule_crossing(Edge* left, Edge* right, Real min_le
         return;
     Point const x{r->x + (p->x - r->x) * t_left, r->y + (p->y - r->y) * t_left, r->z + (p->z - r->z) * t_left};
     Real const xv = v(&x);
+    // The same crossing reached through another pair of segments may round to just above a chain top made there.
     for (Edge const* e : {left, right})
-        if (e->chain && v(e->chain->point) > xv)
+        if (e->chain && v(e->chain->point) > xv + epsilon)
             return;
 
     // After the vertex events above the level, and after the crossings pending at or above it.

@@ -277,6 +277,8 @@ public:
 
     // Whether P, with its neighbour N, lies left of the edge's current segment from its chain top to its lower end.
     bool is_left_of_edge(Edge const* e, Point const* p, Point const* n, bool strict) const;
+    // Whether P lies left of the segment by more than the tolerance, whatever its neighbour does.
+    bool lies_clearly_left_of_edge(Edge const* e, Point const* p) const;
 
     // The point of the edge at the event's level, interpolated in all three coordinates.
     Point edge_point_at_level(Edge const* e, Event const* event) const {
@@ -458,8 +460,31 @@ protected:
             }
             return {d, e, nullptr};
         }
-        s.check(f->prev, d, eps, eps);
+        // A inside a piece beside a dead pair revives the pair and lets d go, so d is checked only when it stays.
+        if (!(f->side == right_side && f->prev && !f->prev->is_live()))
+            s.check(f->prev, d, eps, eps);
         return {d, e, f};
+    }
+
+    // The partner of e in a crossing at A: the first live edge right of e. When edges that pass through the point
+    // came between the two after the crossing was found (three segments or more meeting there), the partner takes
+    // the segment of the edge that ends at A, and that edge takes the partner's; both have A as a vertex.
+    Edge* crossing_partner(Edge* e) {
+        Edge* f = Sweep::first_live_from(e->next);
+        if (!f || f->lower == a.point)
+            return f;
+        Edge* g = f->next;
+        while (g && g->lower != a.point)
+            g = g->next;
+        if (!g)
+            return f;
+        auto& self = static_cast<Handlers&>(*this);
+        self.pass_through(f, a);
+        self.pass_through(g, a);
+        s.exchange_geometry(f, g);
+        s.check(g->prev, g, eps, eps);
+        s.check(g, g->next, eps, eps);
+        return f;
     }
 
     void link_before(Edge* d, Edge* e, Edge* f) {

@@ -100,6 +100,11 @@ private:
             advance_left_chain(e, p);
     }
 
+    void pass_through(Edge* e, Vertex p) {
+        advance(e, p);
+        s.push(e, p);
+    }
+
     // Orders a new segment among segments that leave the same point.
     bool on_passing() {
         Edge* e = s.edge_of(a);
@@ -136,7 +141,7 @@ private:
         Edge* e = s.edge_of(a);
         if (!e)
             return false;
-        Edge* f = Sweep::first_live_from(e->next);
+        Edge* f = this->crossing_partner(e);
         if (!f)
             return false;
         if (e->side == right_side) {
@@ -155,8 +160,8 @@ private:
             s.set_lower(f, y);
         }
         Sweep::exchange_upper(e, f);
-        s.check(e->prev, e, eps, eps);
-        s.check(f, f->next, eps, eps);
+        s.check(e->prev, e, eps, 0);
+        s.check(f, f->next, 0, eps);
         return true;
     }
 
@@ -400,7 +405,7 @@ private:
             return false;
         if (ending->lower == z.point)
             return close_neighbours(e);
-        if (s.is_left_of_edge(ending, z.point, y.point, false))
+        if (s.lies_clearly_left_of_edge(ending, z.point))
             return false;
         return close_over_edges(e);
     }
@@ -476,11 +481,19 @@ private:
         Edge geometry;
         Sweep::copy_geometry(&geometry, p2);
         Edge* l = p2->next;
+        // Live edges stay for the whole walk; the first edge the walk passes over comes to stand beside this one.
+        Edge* const before = p1->prev && p1->prev->is_live() ? p1->prev : nullptr;
         s.unlink(p1, p2);
         s.free_edge(p1);
         s.free_edge(p2);
-        if (vtx.point == z.point)
+        if (vtx.point == z.point) {
+            // A merge that passed over one piece: e runs on along the segment it took, beside new neighbours.
+            if (e->side == right_side) {
+                s.check(e->prev, e, eps, eps);
+                s.check(e, e->next, eps, eps);
+            }
             return true;
+        }
         for (;; l = l->next) {
             if (!l)
                 return false;
@@ -528,6 +541,8 @@ private:
         // The edge now runs on along the ending edge's segment, beside new neighbours.
         s.check(l->prev, l, eps, eps);
         s.check(l, l->next, eps, eps);
+        if (before)
+            s.check(before, before->next, eps, eps);
         return true;
     }
 

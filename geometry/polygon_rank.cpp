@@ -6,7 +6,8 @@ namespace {
 
 // The idea: walk the edges once. A simple polygon's edge directions change sign at most six times over the three
 // components (twice each); more means that the outline winds around more than once. A turn whose cross product
-// points against the previous turn's makes the polygon concave. Every comparison is exact.
+// points against the previous turn's, or an edge that turns straight back, makes the polygon concave. Every
+// comparison is exact.
 template <class Real> struct Edge_Record {
     ZK_Vector_Of<Real> direction{};
     std::array<int, 3> signs{};
@@ -53,9 +54,12 @@ template <class Real, class Vertex> ZK_Polygon_Rank rank_ring(int count, Vertex 
             return ZK_Polygon_Rank::complex;
         ZK_Vector_Of<Real> const turn = cross(previous.direction, d);
         if (is_zero(turn)) {
-            // Parallel: going on straight changes nothing; turning back keeps only the new direction.
-            if (!(dot(d, previous.direction) > 0))
+            // Parallel: going on straight changes nothing. Turning back keeps only the new direction, and folds the
+            // outline over itself, so that the strip from one corner would cover what the fold leaves out.
+            if (!(dot(d, previous.direction) > 0)) {
                 previous.direction = d;
+                concave = true;
+            }
             continue;
         }
         if (dot(previous.turn, turn) < 0)

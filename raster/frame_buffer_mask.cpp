@@ -121,7 +121,9 @@ void Frame_Buffer_Mask::write_run(std::uint8_t value, int row, int from, int to)
 // Rows from the top vertex's up to but not including the bottom vertex's, and in each the columns from the start
 // edge up to but not including the end edge, stepped in 16.16 as the span producers step.
 void Frame_Buffer_Mask::scan_triangle(std::uint8_t value, ZK_Point const& p0, ZK_Point const& p1, ZK_Point const& p2) {
-    if (!mask || !mask->pixels)
+    // A corner that is not a number has no pixel to round to.
+    if (!mask || !mask->pixels || std::isnan(p0.x) || std::isnan(p0.y) || std::isnan(p1.x) || std::isnan(p1.y) ||
+        std::isnan(p2.x) || std::isnan(p2.y))
         return;
     Mask_Point p[3] = {{mask_coordinate(p0.x, origin_x), mask_coordinate(p0.y, origin_y)},
                        {mask_coordinate(p1.x, origin_x), mask_coordinate(p1.y, origin_y)},

@@ -328,7 +328,7 @@ bool ZR_Circle_Through_Three_Points(ZK_Point const& start, ZK_Point const& middl
 }
 
 void ZR_Draw_Standard_Marker(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Point const* point,
-                             void const*, ZK_RGB32 const* color, bool through_2d) {
+                             ZK_RGB32 const* color, bool through_2d) {
     ZK_Marker_Data const& marker = *rendition->net()->marker;
     Glyph const g = glyph_of(marker.symbol);
     if (!g)

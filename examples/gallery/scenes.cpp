@@ -1,6 +1,8 @@
 #include "scenes.h"
 
 #include "../offscreen_driver/offscreen_driver.h"
+#include "device_scenes.h"
+#include "shape_scenes.h"
 #include "surface_scenes.h"
 
 #include <zorvi/core/loader.h>
@@ -61,11 +63,12 @@ struct Sphere {
     std::vector<int> lengths;
 };
 
-enum class Look { flat, smooth, colored, cut, hither, clipped };
+enum class Look { flat, smooth, colored, cut, hither, clipped, pen };
 
 struct Scene_Entry {
     Scene scene;
     Look look;
+    ZK_Color_System system = ZK_Color_System::rgb32;
 };
 
 std::vector<Scene_Entry> const& entries() {
@@ -76,6 +79,11 @@ std::vector<Scene_Entry> const& entries() {
         {{"cut", "cut by two planes"}, Look::cut},
         {{"hither", "through the hither plane"}, Look::hither},
         {{"clipped", "under a clip region with a hole"}, Look::clipped},
+        {{"mapped", "lit per vertex, through a colour cube"}, Look::smooth, ZK_Color_System::mapped},
+        {{"gray8", "lit per vertex, in grey"}, Look::smooth, ZK_Color_System::gray8},
+        {{"bitonal", "lit per vertex, in black and white"}, Look::smooth, ZK_Color_System::bitonal},
+        {{"cmyk32", "lit per vertex, in four inks of 16 levels"}, Look::smooth, ZK_Color_System::cmyk32},
+        {{"pen", "filled by pen"}, Look::pen},
     };
     return list;
 }
@@ -106,6 +114,10 @@ ZK_Contour_Set ring(int width, int height) {
 }
 
 void draw(ZK_Device_Data& device, Look look, int width, int height) {
+    if (look == Look::pen) {
+        draw_pen_shapes(device, width, height);
+        return;
+    }
     static Sphere const sphere;
     ZK_Rendition rendition(&device);
     rendition.set_background_color(ZK_RGB32(255, 255, 255), false);
@@ -151,6 +163,7 @@ std::vector<Scene> const& scenes() {
         std::vector<Scene> out;
         for (Scene_Entry const& entry : entries())
             out.push_back(entry.scene);
+        out.insert(out.end(), shape_scenes().begin(), shape_scenes().end());
         out.insert(out.end(), surface_scenes().begin(), surface_scenes().end());
         return out;
     }();
@@ -164,8 +177,12 @@ Picture render_scene(std::size_t index, int width, int height, std::wstring cons
     std::wstring const module = std::wstring(offscreen_module_name) + L".so";
 #endif
     ZK_Dynamic_Load_Status status;
+    // The built-in scenes come first; the shape scenes follow them, then the surface scenes.
+    Scene_Entry const* const entry = index < entries().size() ? &entries()[index] : nullptr;
+    wchar_t const* const create_routine =
+        entry && entry->look == Look::pen ? offscreen_create_plotter_routine : offscreen_create_routine;
     auto const create = reinterpret_cast<Offscreen_Create>(
-        ZR_Load_Dynamic_Routine(module.c_str(), offscreen_create_routine, driver_folder.c_str(), &status));
+        ZR_Load_Dynamic_Routine(module.c_str(), create_routine, driver_folder.c_str(), &status));
     auto const pixels = reinterpret_cast<Offscreen_Pixels>(
         ZR_Load_Dynamic_Routine(module.c_str(), offscreen_pixels_routine, driver_folder.c_str(), &status));
     if (!create || !pixels) {
@@ -176,14 +193,20 @@ Picture render_scene(std::size_t index, int width, int height, std::wstring cons
     {
         ZK_Device_Data* device = create(width, height, true);
         ZK_Renderer const holder(device);
-        if (index < entries().size())
-            draw(*device, entries()[index].look, width, height);
-        else
-            draw_surface_scene(*device, index - entries().size(), width, height);
+        std::size_t const shapes_end = entries().size() + shape_scenes().size();
+        if (!entry && index < shapes_end) {
+            draw_shape_scene(*device, index - entries().size(), width, height);
+        } else if (!entry) {
+            draw_surface_scene(*device, index - shapes_end, width, height);
+        } else {
+            if (entry->system != ZK_Color_System::rgb32)
+                use_color_system(*device, entry->system);
+            draw(*device, entry->look, width, height);
+        }
         ZK_RGB32 const* frame = pixels(device);
         picture = {width, height, std::vector<ZK_RGB32>(frame, frame + std::size_t(width) * std::size_t(height))};
     }
-    ZR_Unload_Dynamic_Routine(module.c_str(), offscreen_create_routine, driver_folder.c_str());
+    ZR_Unload_Dynamic_Routine(module.c_str(), create_routine, driver_folder.c_str());
     ZR_Unload_Dynamic_Routine(module.c_str(), offscreen_pixels_routine, driver_folder.c_str());
     return picture;
 }

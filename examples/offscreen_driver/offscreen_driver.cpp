@@ -1,15 +1,21 @@
 // A driver that keeps its frame in memory: the least a device must do to show what the library draws. It takes over
-// three actions: the RGB32 image action, which writes rows of pixels into the frame, and the two clears. Every other
-// action keeps its standard routine, which ends in those three.
+// the row image action of its colour system ("Color System": RGB32, mapped, Gray8, bitonal or CMYK32), which writes
+// rows of pixels into the frame, and the two clears. Every other action keeps its standard routine, which ends in
+// those. The frame holds what the device's pixels look like, so that every colour system can be shown the same way.
 
 #include "offscreen_driver.h"
 
-#include <zorvi/core/loader.h>
+#include <zorvi/geometry/contour_set.h>
+#include <zorvi/math/numeric.h>
+#include <zorvi/raster/pen_fill.h>
+#include <zorvi/render/palette.h>
 #include <zorvi/render/renderer.h>
 #include <zorvi/render/rendition.h>
 #include <zorvi/render/standard_routines.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -19,16 +25,29 @@
 #define OFFSCREEN_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
 
-ZORVI_MODULE_VERSION(10, 1, "");
-
 namespace {
 
 constexpr int depth_bits = 24;
 constexpr std::uint32_t farthest = std::numeric_limits<std::uint32_t>::max();
+constexpr int channel_max = 255;
+constexpr ZK_Int_RGB cube_levels{6, 6, 6}; // the colour cube given to a mapped device without one
+constexpr int bits_per_byte = 8;
+constexpr int top_bit = 7;
+constexpr int pen_width = 3;   // of the plotter's pen, in pixels
+constexpr int pen_spacing = 2; // pen widths between the lines of a hatch
+
+// A level out of `levels` as a byte.
+std::uint8_t byte_of(std::int64_t level, std::int64_t levels) {
+    if (levels < 2)
+        return 0;
+    std::int64_t const top = levels - 1;
+    return static_cast<std::uint8_t>(std::clamp<std::int64_t>(level, 0, top) * channel_max / top);
+}
 
 class Offscreen_Device final : public ZK_Device_Data {
 public:
-    Offscreen_Device(int frame_width, int frame_height, bool with_depth)
+    // A plotter draws lines with a square pen and covers polygons and triangle strips with its strokes.
+    Offscreen_Device(int frame_width, int frame_height, bool with_depth, bool plotter)
         : width(frame_width), height(frame_height),
           pixels(std::size_t(frame_width) * std::size_t(frame_height), ZK_RGB32(255, 255, 255)) {
         current_renderer_options.set_window_origin({0, 0});
@@ -40,8 +59,17 @@ public:
         }
         remember_pixel_form();
         set_action<ZK_Action_Id::draw_dci_rgb32_image>(draw_rows);
+        set_action<ZK_Action_Id::draw_dci_index8_image>(draw_index8_rows);
+        set_action<ZK_Action_Id::draw_dci_gray8_image>(draw_gray8_rows);
+        set_action<ZK_Action_Id::draw_dci_bitonal_image>(draw_bitonal_rows);
+        set_action<ZK_Action_Id::draw_dci_cmyk32_image>(draw_cmyk32_rows);
         set_action<ZK_Action_Id::clear_drawing_buffer>(clear_frame);
         set_action<ZK_Action_Id::clear_z_buffer>(clear_depth);
+        if (plotter) {
+            set_action<ZK_Action_Id::draw_2di_polyline>(pen_polyline);
+            set_action<ZK_Action_Id::draw_2di_polygon>(pen_polygon);
+            set_action<ZK_Action_Id::draw_2di_polytriangle>(pen_polytriangle);
+        }
     }
 
     // The form of this frame's pixels, read again whenever the options may have changed.
@@ -60,19 +88,114 @@ public:
     std::vector<std::uint32_t> depth;
     ZK_Packing packing_order;
     int color_resolution = 0;
+    ZK_Color_System color_system = ZK_Color_System::rgb32;
+    ZK_Bitonal_Format bitonal_format;
 
 private:
     static Offscreen_Device& of(ZK_Renderer_Data const* renderer) {
         return const_cast<Offscreen_Device&>(static_cast<Offscreen_Device const&>(*renderer));
     }
 
+    // A mapped device without a colour cube gets one, which the library's conversions need.
     void remember_pixel_form() {
         packing_order = current_renderer_options.packing_order();
         color_resolution = current_renderer_options.color_resolution();
+        color_system = current_renderer_options.color_system();
+        bitonal_format = current_renderer_options.bitonal_format();
+        if (color_system == ZK_Color_System::mapped && !current_renderer_options.palette()->cube) {
+            ZK_Palette cubed;
+            if (cubed.install(ZK_Color_Cube(cube_levels)))
+                current_renderer_options.set_palette(cubed);
+        }
+    }
+
+    static bool clipped(ZK_Rendition const* rendition) {
+        return static_cast<bool>((*rendition)->transform->complex_clip);
     }
 
     bool native(ZK_Rendition const* rendition, int resolution, ZK_Packing const& packing) const {
-        return packing == packing_order && resolution == color_resolution && !(*rendition)->transform->complex_clip;
+        return color_system == ZK_Color_System::rgb32 && packing == packing_order && resolution == color_resolution &&
+               !clipped(rendition);
+    }
+
+    // How a pixel of this device looks.
+    ZK_RGB32 shown_gray(std::int64_t level, std::int64_t levels) const {
+        std::uint8_t const v = byte_of(level, levels);
+        return ZK_RGB32(v, v, v);
+    }
+    ZK_RGB32 shown_tone(bool set) const {
+        bool const dark = set == bitonal_format.has(ZK_Bitonal_Format::set_is_dark);
+        return dark ? ZK_RGB32(0, 0, 0) : ZK_RGB32(channel_max, channel_max, channel_max);
+    }
+    static ZK_RGB32 shown_ink(ZK_CMYK32 const& ink, int levels) {
+        std::int64_t const magnitude = std::abs(std::int64_t{levels});
+        auto const light = [&](std::uint8_t channel) {
+            return byte_of(magnitude - 1 - std::int64_t{channel} - ink.black, magnitude);
+        };
+        return ZK_RGB32(light(ink.cyan), light(ink.magenta), light(ink.yellow));
+    }
+
+    // How a colour given to a clear looks on this device: its nearest palette entry, its grey level (by the weights
+    // 5/16, 8/16 and 3/16) or its tone, or each channel at the device's levels.
+    ZK_RGB32 shown(ZK_RGB32 const& color) const {
+        std::int64_t const gray = (5 * std::int64_t{color.red} + 8 * color.green + 3 * color.blue) / 16;
+        std::int64_t const levels = std::abs(std::int64_t{color_resolution});
+        auto const quantized = [&](std::uint8_t channel) {
+            return levels < 2 ? channel : byte_of((channel * (levels - 1) + channel_max / 2) / channel_max, levels);
+        };
+        switch (color_system) {
+        case ZK_Color_System::mapped: {
+            ZK_Palette const held = current_renderer_options.palette();
+            ZK_RGB32 const c = held->entries[std::clamp(held.closest_match(color, false), 0, channel_max)].color;
+            return ZK_RGB32(c.red, c.green, c.blue);
+        }
+        case ZK_Color_System::gray8:
+            return ZK_RGB32(quantized(std::uint8_t(gray)), quantized(std::uint8_t(gray)),
+                            quantized(std::uint8_t(gray)));
+        case ZK_Color_System::bitonal:
+            return gray > channel_max / 2 ? ZK_RGB32(channel_max, channel_max, channel_max) : ZK_RGB32(0, 0, 0);
+        case ZK_Color_System::rgb32: return color;
+        case ZK_Color_System::cmyk32: break;
+        }
+        return ZK_RGB32(quantized(color.red), quantized(color.green), quantized(color.blue));
+    }
+
+    // Rows of any kind: `look(row, i)` tells how column i of a row looks. Under a clip region only the pieces of
+    // each row inside it are drawn.
+    template <class Pixel, class Look>
+    void put_block(ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step, Pixel const* block,
+                   Look const& look, ZK_Contour_Set const& region = ZK_Contour_Set()) {
+        std::int64_t const columns = std::int64_t{second->x} - first->x + 1;
+        if (columns < 1)
+            return;
+        for (int y = first->y, k = 0; y >= second->y; --y, ++k) {
+            auto const* row = reinterpret_cast<Pixel const*>(reinterpret_cast<unsigned char const*>(block) +
+                                                             std::int64_t{k} * row_step);
+            auto const put = [&](std::int64_t from, std::int64_t to) {
+                put_row(
+                    first->x, y, columns, [&](std::int64_t i) { return look(row, i); }, first->z, second->z, from, to);
+            };
+            if (!region) {
+                put(first->x, second->x);
+                continue;
+            }
+            ZK_Contour_Set pieces;
+            ZK_Point const ends[2] = {{float(first->x), float(y), 0}, {float(second->x), float(y), 0}};
+            region.parts_inside(pieces, ZK_Contour_Set(2, ends, false));
+            if (!pieces)
+                continue;
+            // The pieces come in the precision of the region.
+            auto const column = [&](int i) {
+                return pieces->points_d ? pieces->points_d[i].x : pieces->points ? double(pieces->points[i].x) : 0.0;
+            };
+            for (int c = 0, start = 0; c < pieces->contour_count; start += pieces->counts[c], ++c) {
+                if (pieces->counts[c] < 1)
+                    continue;
+                double const a = column(start);
+                double const b = column(start + pieces->counts[c] - 1);
+                put(zorvi::detail::round_to_pixel(std::min(a, b)), zorvi::detail::round_to_pixel(std::max(a, b)));
+            }
+        }
     }
 
     // A block from `first` (top left) to `second` (bottom right), `row_step` bytes a row. The depth runs along each
@@ -87,25 +210,83 @@ private:
             ZR_Standard_Draw_DCI_RGB32_Image(renderer, rendition, first, second, row_step, block, resolution, packing);
             return;
         }
-        std::int64_t const columns = std::int64_t{second->x} - first->x + 1;
-        for (int y = first->y, k = 0; y >= second->y; --y, ++k) {
-            auto const* row = reinterpret_cast<ZK_RGB32 const*>(reinterpret_cast<unsigned char const*>(block) +
-                                                                std::int64_t{k} * row_step);
-            device.put_row(first->x, y, columns, row, first->z, second->z);
+        device.put_block(first, second, row_step, block, [](ZK_RGB32 const* row, std::int64_t i) { return row[i]; });
+    }
+
+    static void draw_index8_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
+                                 ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step,
+                                 unsigned char const* block) {
+        Offscreen_Device& device = of(renderer);
+        if (device.color_system != ZK_Color_System::mapped || clipped(rendition)) {
+            ZR_Standard_Draw_DCI_Index8_Image(renderer, rendition, first, second, row_step, block);
+            return;
         }
+        ZK_Palette const held = device.current_renderer_options.palette();
+        device.put_block(first, second, row_step, block, [&](unsigned char const* row, std::int64_t i) {
+            ZK_RGB32 const c = held->entries[row[i]].color;
+            return ZK_RGB32(c.red, c.green, c.blue);
+        });
+    }
+
+    static void draw_gray8_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
+                                ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step,
+                                unsigned char const* block, int resolution) {
+        Offscreen_Device& device = of(renderer);
+        if (device.color_system != ZK_Color_System::gray8 || resolution != device.color_resolution ||
+            clipped(rendition)) {
+            ZR_Standard_Draw_DCI_Gray8_Image(renderer, rendition, first, second, row_step, block, resolution);
+            return;
+        }
+        device.put_block(first, second, row_step, block, [&](unsigned char const* row, std::int64_t i) {
+            return device.shown_gray(row[i], resolution);
+        });
+    }
+
+    static void draw_bitonal_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
+                                  ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step,
+                                  unsigned char const* block, ZK_Bitonal_Format const* format) {
+        Offscreen_Device& device = of(renderer);
+        if (device.color_system != ZK_Color_System::bitonal || !(*format == device.bitonal_format) ||
+            clipped(rendition)) {
+            ZR_Standard_Draw_DCI_Bitonal_Image(renderer, rendition, first, second, row_step, block, format);
+            return;
+        }
+        bool const high_first = format->has(ZK_Bitonal_Format::high_bit_first);
+        device.put_block(first, second, row_step, block, [&](unsigned char const* row, std::int64_t i) {
+            int const bit = int(i % bits_per_byte);
+            return device.shown_tone((row[i / bits_per_byte] >> (high_first ? top_bit - bit : bit) & 1) != 0);
+        });
+    }
+
+    // CMYK32 rows have no standard routine to bring them into another form or clip them, so this device clips them
+    // itself.
+    static void draw_cmyk32_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
+                                 ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step,
+                                 ZK_CMYK32 const* block, int resolution) {
+        Offscreen_Device& device = of(renderer);
+        if (device.color_system != ZK_Color_System::cmyk32)
+            return;
+        device.put_block(
+            first, second, row_step, block,
+            [&](ZK_CMYK32 const* row, std::int64_t i) { return shown_ink(row[i], resolution); },
+            (*rendition)->transform->complex_clip);
     }
 
     // Column i of the row takes the depth z0 + (z1 - z0) i / columns, truncated, stepped without a division.
-    void put_row(std::int64_t x0, int y, std::int64_t columns, ZK_RGB32 const* row, std::int64_t z0, std::int64_t z1) {
+    // Only the columns from `from` to `to` are drawn.
+    template <class Look>
+    void put_row(std::int64_t x0, int y, std::int64_t columns, Look const& row, std::int64_t z0, std::int64_t z1,
+                 std::int64_t from, std::int64_t to) {
         if (y < 0 || y >= height)
             return;
-        std::int64_t const first = std::max<std::int64_t>(x0, 0);
-        std::int64_t const last = std::min<std::int64_t>(x0 + columns, width);
+        std::int64_t const first = std::max<std::int64_t>({x0, from, 0});
+        std::int64_t const last = std::min<std::int64_t>({x0 + columns, to + 1, width});
         if (first >= last)
             return;
         std::size_t const top_row = std::size_t(height - 1 - y) * std::size_t(width);
         if (depth.empty()) {
-            std::copy(row + (first - x0), row + (last - x0), pixels.begin() + std::ptrdiff_t(top_row + first));
+            for (std::int64_t x = first; x < last; ++x)
+                pixels[top_row + std::size_t(x)] = row(x - x0);
             return;
         }
         std::int64_t const span = z1 - z0;
@@ -121,7 +302,7 @@ private:
             std::size_t const at = top_row + std::size_t(x);
             if (d <= depth[at]) {
                 depth[at] = d;
-                pixels[at] = row[x - x0];
+                pixels[at] = row(x - x0);
             }
             quotient += step;
             remainder += carry;
@@ -132,9 +313,62 @@ private:
         }
     }
 
+    // Each segment is stepped along its longer axis; the pen, a square of pen_width pixels about each step, leaves the
+    // rendition's colour in the frame without a depth test.
+    static void pen_polyline(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count,
+                             ZK_DCI_Point const* points) {
+        Offscreen_Device& device = of(renderer);
+        ZK_RGB32 const ink = device.shown((*rendition)->color->front_color.rgb);
+        for (int i = 0; i + 1 < count; ++i)
+            device.pen_segment(points[i], points[i + 1], ink);
+        if (count == 1)
+            device.pen_segment(points[0], points[0], ink);
+    }
+
+    void pen_segment(ZK_DCI_Point const& a, ZK_DCI_Point const& b, ZK_RGB32 const& ink) {
+        std::int64_t const dx = std::int64_t{b.x} - a.x, dy = std::int64_t{b.y} - a.y;
+        std::int64_t const steps = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+        std::int64_t const limit = std::int64_t{width} + height;
+        if (steps > limit * limit)
+            return; // a segment that long lies mostly outside; the frame is not worth stepping through
+        // The nearest pixel to each step, halves rounded up.
+        auto const nearest = [&](std::int64_t from, std::int64_t delta, std::int64_t k) {
+            return steps == 0 ? from : from + zorvi::detail::floor_divide(2 * delta * k + steps, 2 * steps);
+        };
+        for (std::int64_t k = 0; k <= steps; ++k) {
+            std::int64_t const x = nearest(a.x, dx, k);
+            std::int64_t const y = nearest(a.y, dy, k);
+            pen_dot(x, y, ink);
+        }
+    }
+
+    void pen_dot(std::int64_t x, std::int64_t y, ZK_RGB32 const& ink) {
+        std::int64_t const x0 = std::max<std::int64_t>(x - (pen_width - 1) / 2, 0);
+        std::int64_t const x1 = std::min<std::int64_t>(x + pen_width / 2, width - 1);
+        std::int64_t const y0 = std::max<std::int64_t>(y - (pen_width - 1) / 2, 0);
+        std::int64_t const y1 = std::min<std::int64_t>(y + pen_width / 2, height - 1);
+        for (std::int64_t row = y0; row <= y1; ++row)
+            for (std::int64_t column = x0; column <= x1; ++column)
+                pixels[std::size_t(height - 1 - row) * std::size_t(width) + std::size_t(column)] = ink;
+    }
+
+    // The area is drawn in `color` when one is given; the pen keeps half its width inside the outline.
+    static void pen_polygon(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count,
+                            ZK_DCI_Point const* points, ZK_RGB32 const* color) {
+        ZK_Rendition colored = *rendition;
+        if (color)
+            colored.set_color(*color, false);
+        ZR_Fill_2DI_Polygon(renderer, &colored, count, points, pen_width, pen_spacing, true, true);
+    }
+
+    static void pen_polytriangle(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count,
+                                 ZK_DCI_Point const* points) {
+        ZR_Fill_2DI_Polytriangle(renderer, rendition, count, points, pen_width, pen_spacing, true);
+    }
+
     static void clear_frame(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition) {
         Offscreen_Device& device = of(renderer);
-        std::fill(device.pixels.begin(), device.pixels.end(), (*rendition)->color->background_color.rgb);
+        std::fill(device.pixels.begin(), device.pixels.end(), device.shown((*rendition)->color->background_color.rgb));
     }
 
     static void clear_depth(ZK_Renderer_Data const* renderer, ZK_Rendition const*) {
@@ -148,7 +382,13 @@ private:
 OFFSCREEN_EXPORT ZK_Device_Data* zorvi_offscreen_create(int width, int height, bool depth) {
     if (width <= 0 || height <= 0)
         return nullptr;
-    return new Offscreen_Device(width, height, depth);
+    return new Offscreen_Device(width, height, depth, false);
+}
+
+OFFSCREEN_EXPORT ZK_Device_Data* zorvi_offscreen_create_plotter(int width, int height, bool depth) {
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    return new Offscreen_Device(width, height, depth, true);
 }
 
 OFFSCREEN_EXPORT ZK_RGB32 const* zorvi_offscreen_pixels(ZK_Device_Data const* device) {

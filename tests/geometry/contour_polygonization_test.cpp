@@ -134,12 +134,23 @@ TEST(ContourPolygonization, RandomOutlinesMakeConvexPiecesWithinTheLimit) {
                     ADD_FAILURE() << "seed " << seed << " limit " << limit;
             }
         }
-        // Outlines that cross themselves, on a grid where vertices often lie on other edges, still lose or overlap
-        // pieces in about one case of fifteen.
+        // Outlines that cross themselves on a grid, where three or more segments often meet in one point, still
+        // lose or overlap pieces in about one case of seventy.
         std::cout << (crossing ? "crossing" : "simple") << " outlines: " << failures << " of " << runs << " faulty\n";
         if (crossing) {
-            EXPECT_LE(failures * 10, runs);
+            EXPECT_LE(failures * 50, runs);
         }
+    }
+}
+
+TEST(ContourPolygonization, RealCrossingOutlinesMakeConvexPiecesWithinTheLimit) {
+    for (int seed = 0; seed < 300; ++seed) {
+        support::Random random(seed);
+        std::vector<Xy> c;
+        for (int i = random.integer(4, 24); i > 0; --i)
+            c.push_back({random.real(-9, 9), random.real(-9, 9)});
+        int const limit = random.integer(4, 8);
+        EXPECT_EQ(faults_of({c}, polygonize<double>({c}, limit), limit, seed), 0) << "seed " << seed;
     }
 }
 

@@ -144,6 +144,19 @@ TEST(ContourTriangulation, KnownHardOutlinesAreCoveredOnce) {
         {"hole touching the outline", {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{0, 5}, {5, 2}, {5, 8}}}},
         {"figure eight", {{{0, 0}, {4, 4}, {4, 0}, {0, 4}}}},
         {"overlapping squares", {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {{1, 1}, {3, 1}, {3, 3}, {1, 3}}}},
+        {"spike folded back over an edge", {{{10, 6}, {9, 0}, {12, 18}, {0, 0}, {10, 0}}}},
+        {"vertex on a spike", {{{1, 16}, {5, 8}, {3, 12}, {1, 11}, {10, 10}}}},
+        {"three segments through one crossing",
+         {{{14, 6}, {7, 6}, {13, 7}, {6, 14}, {4, 16}},
+          {{8, 3}, {12, 3}, {14, 15}, {7, 12}, {10, 3}, {7, 2}, {16, 2}}}},
+        {"start beside a dead pair",
+         {{{6, 4}, {1, 9}, {18, 17}, {13, 5}, {15, 4}, {11, 16}, {13, 2}, {8, 1}, {9, 4}, {0, 3}, {8, 9}}}},
+        {"merge over one piece", {{{0, 9}, {2, 7}, {0, 0}, {1, 9}}, {{2, 7}, {1, 8}, {1, 0}}}},
+        {"crossing found again through a coincident edge",
+         {{{10, 2}, {10, 17}, {0, 0}, {10, 0}, {10, 13}, {2, 5}, {15, 2}}}},
+        {"closing run over a crossing", {{{0, 0}, {4, 14}, {1, 0}}, {{4, 10}, {3, 10}, {6, 6}, {1, 13}, {0, 0}}}},
+        {"crossing at a vertex on a third edge", {{{0, 2}, {1, 2}, {0, 1}, {0, 0}}, {{0, 2}, {1, 0}, {0, 0}}}},
+        {"turn on a vertex inside a spike", {{{6, 11}, {13, 4}, {8, 9}, {0, 10}, {8, 10}, {3, 0}}}},
         {"comb",
          {{{0, 0},
            {9, 0},
@@ -187,8 +200,9 @@ TEST(ContourTriangulation, RandomSimplePolygonsSumToTheirArea) {
             }
         }
     }
-    // Rounded points make collinear and touching vertices, of which a few are still lost.
-    EXPECT_LE(failures * 200, runs) << failures << " of " << runs;
+    // Rounding can make an outline cross itself, and then its signed area is not the area of its even-odd region
+    // (seed 116 with whole numbers, whose triangles cover that region exactly).
+    EXPECT_LE(failures, 1) << failures << " of " << runs;
 }
 
 // Crossing contours: random points in a box, so that edges cross many times.
@@ -206,7 +220,28 @@ TEST(ContourTriangulation, RandomCrossingContoursAreCoveredOnce) {
             std::cout << "cover differs, seed " << seed << "\n";
         }
     }
-    EXPECT_LE(failures * 50, 200) << failures << " of 200";
+    // Three or more segments that meet in one made point, which the grid makes often, still go wrong now and then.
+    EXPECT_LE(failures, 1) << failures << " of 200";
+}
+
+// Crossing contours off any grid, in both precisions: every sample point is covered as the even-odd rule says.
+TEST(ContourTriangulation, RandomRealCrossingContoursAreCoveredOnce) {
+    for (bool single : {false, true}) {
+        for (int seed = 0; seed < 300; ++seed) {
+            support::Random random(seed);
+            Contours contours(static_cast<std::size_t>(random.integer(1, 2)));
+            for (auto& c : contours)
+                for (int i = random.integer(3, 12); i > 0; --i) {
+                    Xy p{random.real(0, 18), random.real(0, 18)};
+                    if (single)
+                        p = {static_cast<float>(p.x), static_cast<float>(p.y)};
+                    c.push_back(p);
+                }
+            int const faults = single ? cover_faults(contours, triangulate<float>(contours), seed)
+                                      : cover_faults(contours, triangulate<double>(contours), seed);
+            EXPECT_EQ(faults, 0) << "seed " << seed << (single ? " (float)" : " (double)");
+        }
+    }
 }
 
 TEST(ContourTriangulation, AnyInputEnds) {

@@ -28,6 +28,9 @@ TEST(PolygonRank, RanksInBothPrecisionsAndByIndex) {
         {"square closed by its first",
          {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}},
          ZK_Polygon_Rank::convex},
+        {"folded back over an edge",
+         {{10, 6, 0}, {9, 0, 0}, {12, 18, 0}, {0, 0, 0}, {10, 0, 0}},
+         ZK_Polygon_Rank::concave},
         {"tilted square", {{0, 0, 0}, {1, 0, 1}, {1, 1, 1}, {0, 1, 0}}, ZK_Polygon_Rank::convex},
     };
     for (Rank_Case const& c : cases) {

@@ -130,6 +130,18 @@ TEST(Frame_Buffer_Mask, AMaskWithoutAnImageIsNeverWritten) {
     m.scan_triangle(0, {0, 0, 0}, {8, 0, 0}, {0, 8, 0});
 }
 
+TEST(Frame_Buffer_Mask, ATriangleWithACornerThatIsNotANumberDrawsNothing) {
+    Frame_Buffer_Mask m;
+    m.establish_configuration(16, 16, 0, 0);
+    m.clear_and_rasterize_mask(region({{-1, -1, 0}, {0, -1, 0}, {0, 0, 0}}));
+    float const nan = std::nanf("");
+    m.scan_triangle(0, {0, 0, 0}, {16, 0, 0}, {nan, 16, 0});
+    m.scan_triangle(0, {0, nan, 0}, {16, 0, 0}, {0, 16, 0});
+    for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 16; ++c)
+            EXPECT_TRUE(bit(m, c, r)) << c << " " << r;
+}
+
 TEST(Frame_Buffer_Mask, AdvancingBitsBackwardAndForward) {
     std::uint8_t bytes[4] = {};
     Frame_Buffer_Mask::Bit_Pointer p{bytes + 2, 3};

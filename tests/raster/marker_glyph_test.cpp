@@ -61,7 +61,7 @@ struct Marker_Test : ::testing::Test {
     void marker(int symbol, int size, ZK_Point at, ZK_RGB32 const* color = nullptr, bool through_2d = false) {
         fixture.rendition.modify_marker().symbol = symbol;
         fixture.rendition.modify_marker().size = size;
-        ZR_Draw_Standard_Marker(fixture.device, &fixture.rendition, &at, nullptr, color, through_2d);
+        ZR_Draw_Standard_Marker(fixture.device, &fixture.rendition, &at, color, through_2d);
     }
 };
 

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "draw_dc/dash_walk.h"
+
+#include <zorvi/math/device_space.h>
+#include <zorvi/math/numeric.h>
+#include <zorvi/raster/clip_code.h>
+
+#include <algorithm>
+
+namespace zorvi::detail {
+
+// The window of a 2D line walk, grown by a margin that its caps and joins may reach, and each point's code against it.
+struct Grown_Window {
+    float left, right, bottom, top;
+    ZK_Clip_Code const* codes;
+
+    bool inside(int i) const { return codes[i] == 0; }
+    bool hidden(int i) const { return (codes[i] & codes[i + 1]) != 0; }
+
+    // How far along `d` a point outside the window reaches it; -1 for a point inside.
+    float entry_distance(ZK_Point const& p, ZK_Vector const& d) const {
+        if (!(p.x < left || p.x > right || p.y < bottom || p.y > top))
+            return -1;
+        float distance = -1;
+        if (d.x != 0) {
+            if (p.x < left)
+                distance = (left - p.x) / d.x;
+            else if (p.x > right)
+                distance = (right - p.x) / d.x;
+        }
+        if (d.y != 0) {
+            float across = -1;
+            if (p.y < bottom)
+                across = (bottom - p.y) / d.y;
+            else if (p.y > top)
+                across = (top - p.y) / d.y;
+            distance = std::max(distance, across);
+        }
+        return distance;
+    }
+
+    // How much of a segment the walk can cover before it leaves the window for good.
+    float reach(float length) const { return std::min(length, (right - left) + (top - bottom)); }
+
+    // A piece wholly beyond one side is passed over, or ends the walk when the line moves away from that side.
+    Piece_Fate fate(ZK_Point const& p, ZK_Point const& q, ZK_Vector const& d) const {
+        if (p.x < left && q.x < left)
+            return d.x < 0 ? Piece_Fate::stop : Piece_Fate::skip;
+        if (p.x > right && q.x > right)
+            return d.x > 0 ? Piece_Fate::stop : Piece_Fate::skip;
+        if (p.y < bottom && q.y < bottom)
+            return d.y < 0 ? Piece_Fate::stop : Piece_Fate::skip;
+        if (p.y > top && q.y > top)
+            return d.y > 0 ? Piece_Fate::stop : Piece_Fate::skip;
+        return Piece_Fate::draw;
+    }
+};
+
+inline ZK_Int_Rectangle grown(ZK_Int_Rectangle const& r, int by) {
+    return {saturating_subtract(r.left, by), saturating_add(r.right, by), saturating_subtract(r.bottom, by),
+            saturating_add(r.top, by)};
+}
+
+} // namespace zorvi::detail

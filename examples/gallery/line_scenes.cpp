@@ -1,0 +1,116 @@
+#include "line_scenes.h"
+
+#include <zorvi/draw_dc/line_caps.h>
+#include <zorvi/render.h>
+
+#include <cmath>
+
+namespace gallery {
+namespace {
+
+enum class Lines { caps_and_joins, dash_patterns, shaded };
+
+// A zigzag of three turns, sharp to wide, across a cell.
+std::vector<ZK_Point> zigzag(float left, float bottom, float width, float height) {
+    return {{left, bottom, 0},
+            {left + 0.3F * width, bottom + height, 0},
+            {left + 0.45F * width, bottom, 0},
+            {left + 0.75F * width, bottom + 0.7F * height, 0},
+            {left + width, bottom + 0.2F * height, 0}};
+}
+
+void draw_polyline(ZK_Device_Data& device, ZK_Rendition const& rendition, std::vector<ZK_Point> const& points) {
+    device.call<ZK_Action_Id::draw_2d_polyline>(&rendition, int(points.size()), points.data());
+}
+
+// Rows of cap styles, columns of join styles.
+void caps_and_joins(ZK_Device_Data& device, ZK_Rendition& rendition, float width, float height) {
+    int const caps = 4, joins = 5;
+    float const cell_w = width / joins, cell_h = height / caps;
+    for (int cap = 0; cap < caps; ++cap) {
+        for (int join = 0; join < joins; ++join) {
+            ZK_Line_Data& line = rendition.modify_line();
+            line.weight = 9;
+            line.start_cap = line.end_cap = cap;
+            line.join = join;
+            rendition.set_color(ZK_RGB32(40 + 50 * cap, 60, 200 - 35 * join), false);
+            draw_polyline(device, rendition,
+                          zigzag(float(join) * cell_w + 10, float(cap) * cell_h + 10, cell_w - 20, cell_h - 20));
+        }
+    }
+}
+
+// One row for each built-in pattern, then a row of round dots and a row fitted to its segments.
+void dash_patterns(ZK_Device_Data& device, ZK_Rendition& rendition, float width, float height) {
+    int const rows = 20;
+    float const row_h = height / rows;
+    for (int row = 0; row < rows; ++row) {
+        ZK_Line_Data& line = rendition.modify_line();
+        bool const dots = row == 18, fitted = row == 19;
+        line.pattern = dots ? 2 : fitted ? 1 : row + 1;
+        line.weight = row % 2 == 0 ? 1 : 4;
+        line.dash_start_cap = line.dash_end_cap = dots ? 2 : 0;
+        line.start_cap = dots ? 2 : 0;
+        line.fit_pattern = fitted;
+        float const y = (float(row) + 0.5F) * row_h;
+        std::vector<ZK_Point> const points = {{8, y, 0}, {0.5F * width, y + 0.3F * row_h, 0}, {width - 8, y, 0}};
+        draw_polyline(device, rendition, points);
+    }
+}
+
+// Wide lines whose colour runs from point to point, solid and dashed with rounded dashes.
+void shaded(ZK_Device_Data& device, ZK_Rendition& rendition, float width, float height) {
+    ZK_RGB32 const colors[5] = {ZK_RGB32(230, 30, 30), ZK_RGB32(240, 200, 20), ZK_RGB32(30, 180, 60),
+                                ZK_RGB32(30, 90, 230), ZK_RGB32(160, 40, 200)};
+    for (int row = 0; row < 3; ++row) {
+        ZK_Line_Data& line = rendition.modify_line();
+        line.weight = 14 - 4 * row;
+        line.pattern = row == 0 ? 0 : row;
+        line.start_cap = line.end_cap = line.dash_start_cap = line.dash_end_cap = 2;
+        line.join = 2;
+        std::vector<ZK_Point> const points = zigzag(20, float(row) * height / 3 + 15, width - 40, height / 3 - 30);
+        device.call<ZK_Action_Id::draw_2d_gouraud_polyline>(&rendition, int(points.size()), points.data(), colors);
+    }
+}
+
+struct Entry {
+    Scene scene;
+    Lines kind;
+};
+
+std::vector<Entry> const& entries() {
+    static std::vector<Entry> const list = {
+        {{"caps_and_joins", "caps by row: none, square, round, triangle; joins by column"}, Lines::caps_and_joins},
+        {{"dash_patterns", "the built-in dash patterns, round dots, and a pattern fitted per segment"},
+         Lines::dash_patterns},
+        {{"shaded_lines", "wide lines coloured from point to point, solid and dashed"}, Lines::shaded},
+    };
+    return list;
+}
+
+} // namespace
+
+std::vector<Scene> const& line_scenes() {
+    static std::vector<Scene> const list = [] {
+        std::vector<Scene> out;
+        for (Entry const& entry : entries())
+            out.push_back(entry.scene);
+        return out;
+    }();
+    return list;
+}
+
+void draw_line_scene(ZK_Device_Data& device, std::size_t index, int width, int height) {
+    ZK_Rendition rendition(&device);
+    rendition.set_background_color(ZK_RGB32(255, 255, 255), false);
+    rendition.set_color(ZK_RGB32(30, 30, 30), false);
+    device.call<ZK_Action_Id::clear_drawing_buffer>(&rendition);
+    float const w = float(width), h = float(height);
+    switch (entries().at(index).kind) {
+    case Lines::caps_and_joins: caps_and_joins(device, rendition, w, h); break;
+    case Lines::dash_patterns: dash_patterns(device, rendition, w, h); break;
+    case Lines::shaded: shaded(device, rendition, w, h); break;
+    }
+}
+
+} // namespace gallery

@@ -1,0 +1,143 @@
+#include "draw_dc/piece_log.h"
+#include "support/counting_hooks.h"
+
+#include <zorvi/draw_dc/line_caps.h>
+#include <zorvi/render/standard_routines.h>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+// The 2D expanders, reached through the 2D polyline actions.
+
+namespace {
+
+using pieces::Call;
+using pieces::Fixture;
+using pieces::Id;
+
+bool same_calls(std::vector<Call> const& a, std::vector<Call> const& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].id != b[i].id || a[i].points != b[i].points || a[i].colors != b[i].colors)
+            return false;
+    return true;
+}
+
+void style_line(ZK_Rendition& rendition, int pattern, int weight) {
+    ZK_Line_Data& line = rendition.modify_line();
+    line.pattern = pattern;
+    line.weight = weight;
+    line.start_cap = static_cast<int>(ZK_Line_Cap_Style::round);
+    line.end_cap = static_cast<int>(ZK_Line_Cap_Style::square);
+    line.dash_start_cap = static_cast<int>(ZK_Line_Cap_Style::triangle);
+    line.dash_end_cap = static_cast<int>(ZK_Line_Cap_Style::round);
+    line.join = static_cast<int>(ZK_Line_Join_Style::miter);
+}
+
+TEST(LineExpansion2D, NearTheBorderItDrawsWhatTheDeviceExpanderDraws) {
+    // Inside the 64-pixel window but within six widths of its border, so that the line is expanded here.
+    ZK_Point const points[4] = {{3, 3, 0}, {60, 5, 1}, {58, 60, 2}, {6, 40, 3}};
+    for (int pattern : {0, 1, 3, 13}) {
+        Fixture f;
+        style_line(f.rendition, pattern, 4);
+        ZR_Standard_Draw_DC_Polyline(f.device, &f.rendition, 4, points);
+        std::vector<Call> const device = f.calls();
+        pieces::log().clear();
+        ZR_Standard_Draw_2D_Polyline(f.device, &f.rendition, 4, points);
+        EXPECT_GT(device.size(), 4U);
+        EXPECT_TRUE(same_calls(device, f.calls())) << "pattern " << pattern;
+    }
+}
+
+TEST(LineExpansion2D, MidWindowLinesGoToTheDeviceActionUnchanged) {
+    Fixture f;
+    style_line(f.rendition, 1, 3);
+    ZK_Point const points[2] = {{20, 30, 0}, {44, 30, 0}};
+    ZR_Standard_Draw_2D_Polyline(f.device, &f.rendition, 2, points);
+    ASSERT_EQ(f.calls().size(), 1U);
+    EXPECT_EQ(f.calls()[0].id, Id::draw_dc_polyline);
+    EXPECT_EQ(f.calls()[0].points, std::vector<ZK_Point>(points, points + 2));
+}
+
+TEST(LineExpansion2D, OnlyLinesInsideTheWindowTakeTheShortWay) {
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        char const* name;
+        int weight;
+        ZK_Point outer; // the line's other end; (30, 30) is the first
+    };
+    // A negative width must not widen the window it is tested against, and no point that is not a number is inside.
+    for (Case const c : {Case{"negative width", -5, {-10, 30, 0}}, Case{"not a number", 3, {nan, 30, 0}}}) {
+        Fixture f;
+        style_line(f.rendition, 1, c.weight);
+        ZK_Point const points[2] = {{30, 30, 0}, c.outer};
+        ZR_Standard_Draw_2D_Polyline(f.device, &f.rendition, 2, points);
+        for (Call const& call : f.calls())
+            EXPECT_NE(call.id, Id::draw_dc_polyline) << c.name;
+    }
+}
+
+TEST(LineExpansion2D, AVeryLongLineCostsWhatItsVisibleStretchCosts) {
+    struct Case {
+        int weight;
+        ZK_Point from, to;
+    };
+    // Across the window both ways, and far from it.
+    for (Case const c : {Case{3, {-1e9F, 30, 0}, {1e9F, 30, 0}}, Case{1, {-1e9F, 30, 0}, {1e9F, 30, 0}},
+                         Case{3, {1e9F, 20, 0}, {-1e9F, 40, 0}}, Case{3, {-1e9F, 1e9F, 0}, {1e9F, 1e9F, 0}}}) {
+        Fixture f;
+        style_line(f.rendition, 1, c.weight); // a period of 25 pixels
+        ZK_Point const points[3] = {c.from, c.to, {30, 30, 0}};
+        ZR_Standard_Draw_2D_Polyline(f.device, &f.rendition, 3, points);
+        std::size_t visible_dashes = 0;
+        for (Call const& call : f.calls())
+            visible_dashes += call.id == Id::draw_2d_polygon || call.id == Id::draw_2d_polyline;
+        // Some 64 + 2 x 6 widths of line in the window, and the way back to its centre.
+        EXPECT_LT(f.calls().size(), 400U) << "weight " << c.weight << " from " << c.from.x;
+        EXPECT_GT(visible_dashes, 2U) << "weight " << c.weight << " from " << c.from.x << " calls " << f.calls().size();
+    }
+}
+
+TEST(LineExpansion2D, ColorizedJoinsTakeTheLeavingColour) {
+    ZK_RGB32 const colors[2] = {ZK_RGB32(255, 0, 0), ZK_RGB32(0, 0, 255)};
+    ZK_Point const points[3] = {{2, 2, 0}, {40, 2, 0}, {40, 40, 0}};
+    for (bool two_d : {false, true}) {
+        Fixture f;
+        f.rendition.modify_line().weight = 5;
+        f.rendition.modify_line().join = static_cast<int>(ZK_Line_Join_Style::bevel);
+        if (two_d)
+            ZR_Standard_Draw_2D_Colorized_Polyline(f.device, &f.rendition, 3, points, colors, false);
+        else
+            ZR_Standard_Draw_DC_Colorized_Polyline(f.device, &f.rendition, 3, points, colors, false);
+        std::vector<ZK_RGB32> join;
+        for (Call const& call : f.calls())
+            if (call.id == Id::draw_2d_polygon && call.points.size() == 3)
+                join = call.colors;
+        EXPECT_EQ(join, std::vector<ZK_RGB32>{colors[two_d ? 1 : 0]}) << (two_d ? "2D" : "DC");
+    }
+}
+
+TEST(LineExpansion2D, LongLinesGiveBackTheirBlocksWhenAnAllocationFails) {
+    Fixture f;
+    style_line(f.rendition, 1, 5);
+    std::vector<ZK_Point> line;
+    for (int i = 0; i < 70; ++i) // more points than the frame holds codes for, some beyond the window
+        line.push_back({float(i % 2 == 0 ? -20 : 80), float(i), 0});
+    ZK_RGB32 const red(255, 0, 0);
+    auto const draw = [&] {
+        pieces::log().clear();
+        ZR_Standard_Draw_2D_Polyline(f.device, &f.rendition, int(line.size()), line.data());
+        ZR_Standard_Draw_2D_Colorized_Polyline(f.device, &f.rendition, int(line.size()), line.data(), &red, true);
+    };
+    support::with_each_allocation_failing(draw);
+    support::Counting_Hooks hooks;
+    draw();
+    EXPECT_GT(hooks.allocations(), 0);
+    EXPECT_EQ(hooks.live_blocks(), 0);
+    EXPECT_FALSE(f.calls().empty());
+}
+
+} // namespace
