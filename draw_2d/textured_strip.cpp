@@ -1,4 +1,5 @@
 #include "draw_2d/strip_walk.h"
+#include "draw_dc/surface_edges.h"
 
 #include <zorvi/core/scratch_array.h>
 #include <zorvi/math/matrix.h>
@@ -32,11 +33,11 @@ ZK_Point as_point(ZK_DCI_Point const& p) {
     return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
 }
 
-// The w of every point: back through the adjoint of the world-to-device matrix and forth through the matrix, in the
-// precision of the points. Without a matrix every w is 1.
+// The w of every point: back through the back-projection of the world-to-device matrix and forth through the matrix, in
+// the precision of the points. Without a matrix every w is 1.
 template <class Point> void recover_w(ZK_Rendition const& rendition, int n, Point const* points, float* w) {
     ZK_Matrix const to_device = rendition->transform->world_to_device;
-    ZK_Matrix const adjoint(to_device.adjoint());
+    ZK_Matrix const adjoint = back_projection(to_device);
     for (int i = 0; i < n; ++i) {
         auto const device = as_point(points[i]);
         std::remove_const_t<decltype(device)> world{}, dropped{};
@@ -141,7 +142,13 @@ void draw_integer_textured(ZK_Renderer_Data const* renderer, ZK_Rendition const*
         [&](int first) {
             ZK_DCI_Point const* p = points + first;
             ZK_Point const corners[3] = {as_point(p[0]), as_point(p[1]), as_point(p[2])};
-            view.from(first).draw_clipped(renderer, rendition, corners);
+            // A strip without w values is cut with w = 0 at every corner: they are read only under the perspective
+            // flags, and under those this strip has been given w values above.
+            static constexpr float no_w[3] = {0, 0, 0};
+            Textured at = view.from(first);
+            if (!at.w)
+                at.w = no_w;
+            at.draw_clipped(renderer, rendition, corners);
         });
 }
 

@@ -32,9 +32,25 @@ ZK_Vector triangle_normal(ZK_DCI_Point const* points, ZK_Point const* world) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
+ZK_Matrix back_projection(ZK_Matrix const& to_device) {
+    ZK_Matrix adjoint(to_device.adjoint());
+    // The matrix times its adjoint is that scale times the identity; its last diagonal element tells the sign.
+    double scale = 0;
+    for (int k = 0; k < 4; ++k)
+        scale += to_device.element(3, k) * adjoint.element(k, 3);
+    if (scale < 0) {
+        ZK_Matrix_Data& turned = adjoint.modify();
+        if (turned.precision == ZK_Precision::double_precision)
+            static_cast<ZK_Matrix_Double_Data&>(turned).uniform_scale(-1);
+        else
+            static_cast<ZK_Matrix_Single_Data&>(turned).uniform_scale(-1);
+    }
+    return adjoint;
+}
+
 void back_project(ZK_Rendition const& rendition, int count, ZK_Point const* device, ZK_Point* world) {
     ZK_Matrix const to_device = rendition.net()->transform->world_to_device;
-    ZK_Matrix const adjoint(to_device.adjoint());
+    ZK_Matrix const adjoint = back_projection(to_device);
     for (int i = 0; i < count; ++i)
         adjoint.transform(device[i], world[i], nullptr, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "raster/triangle_scanner.h"
 
+#include <zorvi/math/matrix.h>
 #include <zorvi/render/attributes.h>
 
 // What the per-pixel and textured strips carry along the edges of a triangle beyond x and depth: colour, the first
@@ -124,7 +125,12 @@ void order_by_row(ZK_DCI_Point const* points, int (&order)[3]);
 // (P(middle) - P(top)) x (P(bottom) - P(middle)) of the world points, in the scanner's order.
 ZK_Vector triangle_normal(ZK_DCI_Point const* points, ZK_Point const* world);
 
-// The device points taken back to world space through the adjoint of the world-to-device matrix.
+// The adjoint of the world-to-device matrix, turned when needed so that a point in front of the eye comes back with
+// a positive w. The adjoint is the inverse up to a scale, and that scale is negative under a perspective whose depth
+// falls with distance: without the turn such points would keep their homogeneous coordinates undivided.
+ZK_Matrix back_projection(ZK_Matrix const& to_device);
+
+// The device points taken back to world space through the back-projection of the world-to-device matrix.
 void back_project(ZK_Rendition const& rendition, int count, ZK_Point const* device, ZK_Point* world);
 
 // The homogeneous w of each world point after the world-to-device matrix; the identity when there is none.

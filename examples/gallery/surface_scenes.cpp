@@ -26,7 +26,7 @@ struct Sphere {
                 ZK_Vector const n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
                 points.push_back({n.x, n.y, n.z});
                 normals.push_back(n);
-                colors.push_back(ZK_RGBA(0.5F + 0.5F * n.x, 0.4F + 0.4F * n.y, 0.9F - 0.4F * n.x, 1));
+                colors.push_back(ZK_RGBA(0.5F + 0.5F * n.x, 0.4F + 0.4F * n.y, 0.7F - 0.3F * n.x, 1));
                 texture_parameters.push_back({4.0F * float(j) / slices, 2.0F * float(i) / rings, 0});
                 direction_parameters.push_back({n.x, n.y, n.z});
             }

@@ -68,6 +68,11 @@ TEST(TexturedStrip, RecoversWOnlyForAStripThatMustBeCutUnderPerspective) {
             ASSERT_EQ(calls().size(), 2U);
             auto const& piece = calls()[1];
             EXPECT_EQ(piece.record, int(draw_dc_textured_polytriangle));
+            // Without w values and without the flags the corners are cut with w = 0.
+            if (c.flags == 0 && !c.given) {
+                for (float w : piece.w)
+                    EXPECT_EQ(w, 0);
+            }
             if (!c.run_w.empty() && !c.given)
                 for (float w : piece.w) {
                     EXPECT_GE(w, 1 - 1e-5F);
@@ -88,6 +93,37 @@ TEST(TexturedStrip, FloatStripsCutBeyondTheGuardBandRecoverWToo) {
     ASSERT_EQ(calls()[0].w.size(), 3U);
     EXPECT_NEAR(calls()[0].w[1], 2, 1e-5);
     EXPECT_NEAR(calls()[0].w[2], 4, 1e-5);
+}
+
+// Depth 50 + 300 / Z falls as Z grows, and w = Z again. The adjoint of such a matrix is its inverse times a negative
+// scale, so a point in front of the eye comes back from it with a negative homogeneous w.
+TEST(TexturedStrip, RecoversWUnderAMatrixThatTurnsSpaceInsideOut) {
+    float const m[4][4] = {{40, 0, 0, 0}, {0, 40, 0, 0}, {32, 32, 50, 1}, {0, 0, 300, 0}};
+    ZK_Matrix turned;
+    turned.set_as_4x4(m);
+    auto const w_of_depth = [](double z) { return 300 / (z - 50); };
+    for (bool through_dc : {false, true}) {
+        SCOPED_TRACE(through_dc ? "DC" : "2DI");
+        Textured_Fixture f;
+        f.rendition.modify_transform().world_to_device = turned;
+        f.rendition.modify_misc().perspective_flags = ZK_Perspective_Flags::parameters;
+        if (through_dc) {
+            ZK_Point floats[5];
+            for (int i = 0; i < 5; ++i)
+                floats[i] = {float(strip[i].x), float(strip[i].y), float(strip[i].z)};
+            ZR_Standard_Draw_DC_Textured_Polytriangle(f.device, &f.rendition, 4, floats, nullptr, parameters, 1,
+                                                      nullptr, nullptr);
+        } else {
+            ZR_Standard_Draw_2DI_Textured_Polytriangle(f.device, &f.rendition, 5, strip, nullptr, parameters, 1,
+                                                       nullptr, nullptr);
+        }
+        ASSERT_GE(calls().size(), 1U);
+        auto const& run = calls()[0];
+        EXPECT_EQ(run.record, int(draw_dci_textured_polytriangle));
+        ASSERT_EQ(run.w.size(), 4U);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(run.w[i], w_of_depth(strip[i].z), 1e-5) << i;
+    }
 }
 
 TEST(TexturedStrip, WideParameterSetsFollowTheirPointsPastSkippedTriangles) {

@@ -27,6 +27,12 @@ std::map<std::string, std::uint64_t> const expected = {
     {"hatches", 0xcb798ab9893f83a3ULL},
     {"stars_and_rings", 0xc2a5adca0f5c99c1ULL},
     {"ellipses", 0xe9df5a7b6e8df8a0ULL},
+    {"per_pixel", 0x498e9acfe4e5c2afULL},
+    {"gooch", 0xaaa9a1c5bcfba6c9ULL},
+    {"textured", 0xfd163880f8639559ULL},
+    {"cube_mapped", 0xc9e454a891595a25ULL},
+    {"floor", 0x8e6fa4e07ae658ecULL},
+    {"polygon", 0xe24c9c1d2b7f0a0cULL},
 };
 
 class Pictures : public testing::TestWithParam<std::size_t> {};
