@@ -137,13 +137,13 @@ private:
                 break; // a step too small to move the walk
         }
         // The rest of the segment is the current piece up to S1; what remains of it carries into the next segment.
-        float const overshoot = phase_.end - rest;
-        float const inside = phase_.length - overshoot;
+        float const inside = phase_.length - (phase_.end - rest);
         if (!(style_.round_dashes && inside <= 0)) {
             painter_.reach_end();
             painter_.wide_piece(phase_.on, inside, start, edge_at(s1));
         }
-        phase_.end = overshoot;
+        // A walk that left the window early has not yet reached the segment's end: the phase still moves there.
+        pass_over(phase_, rest);
     }
 
     // Draws the piece that ends at this change of state; false when the walk has left the window.
@@ -289,7 +289,7 @@ void walk_thin(Line_Style const& style, Points const& points, Painter& painter, 
         // The last piece is judged by the whole length of its entry.
         painter.reach_end();
         painter.thin_piece(phase.on, phase.length, start, points.at(i + 1));
-        phase.end -= length;
+        pass_over(phase, length);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -98,6 +99,46 @@ TEST(LineExpansion2D, AVeryLongLineCostsWhatItsVisibleStretchCosts) {
         // Some 64 + 2 x 6 widths of line in the window, and the way back to its centre.
         EXPECT_LT(f.calls().size(), 400U) << "weight " << c.weight << " from " << c.from.x;
         EXPECT_GT(visible_dashes, 2U) << "weight " << c.weight << " from " << c.from.x << " calls " << f.calls().size();
+    }
+}
+
+TEST(LineExpansion2D, AWalkThatLeavesTheWindowKeepsItsPhaseForTheWayBack) {
+    // Out past the left border and back: the dashes drawn on the way back lie where the device expander, which walks
+    // every piece, puts them.
+    auto const in_window = [](Call const& call) {
+        for (ZK_Point const& p : call.points)
+            if (!(p.x >= 0 && p.x <= 64 && p.y >= 0 && p.y <= 64))
+                return false;
+        return true;
+    };
+    auto const near = [](Call const& a, Call const& b) {
+        // Thin pieces go to the device polyline from one expander and to the 2D one from the other.
+        if (a.points.size() != b.points.size())
+            return false;
+        for (std::size_t i = 0; i < a.points.size(); ++i)
+            if (std::fabs(a.points[i].x - b.points[i].x) > 0.01F || std::fabs(a.points[i].y - b.points[i].y) > 0.01F)
+                return false;
+        return true;
+    };
+    ZK_Point const points[3] = {{30, 20, 0}, {-1013, 20, 0}, {30, 44, 0}};
+    for (int weight : {1, 4}) {
+        Fixture f;
+        style_line(f.rendition, 1, weight);
+        ZR_Standard_Draw_DC_Polyline(f.device, &f.rendition, 3, points);
+        std::vector<Call> device;
+        for (Call const& call : f.calls())
+            if (in_window(call))
+                device.push_back(call);
+        pieces::log().clear();
+        ZR_Standard_Draw_2D_Polyline(f.device, &f.rendition, 3, points);
+        std::vector<Call> expanded;
+        for (Call const& call : f.calls())
+            if (in_window(call))
+                expanded.push_back(call);
+        ASSERT_EQ(device.size(), expanded.size()) << "weight " << weight;
+        EXPECT_GE(device.size(), 2U);
+        for (std::size_t i = 0; i < device.size(); ++i)
+            EXPECT_TRUE(near(device[i], expanded[i])) << "weight " << weight << " call " << i;
     }
 }
 
