@@ -56,7 +56,8 @@ public:
                  Point const* points, int color_count, int normal_count, int longest_run, bool lattice)
         : renderer_(renderer), caller_(caller), local_(caller), set_(set), points_(points), n_(set.count), device_(n_),
           w_(n_), codes_(n_), run_points_(std::int64_t{longest_run} + 2), run_colors_(std::int64_t{longest_run} + 2),
-          color_count_(color_count), normal_count_(normal_count), lattice_(lattice) {
+          run_capacity_(std::int64_t{longest_run} + 2), color_count_(color_count), normal_count_(normal_count),
+          lattice_(lattice) {
         ZK_Clip_Code all = 0;
         inside_ = ZR_Transform_And_Clip(&caller, n_, points, device_.data(), w_.data(), codes_.data(), &all);
         for (int i = 0; i < n_; ++i)
