@@ -2,6 +2,7 @@
 
 #include "../offscreen_driver/offscreen_driver.h"
 #include "device_scenes.h"
+#include "line_scenes.h"
 #include "shape_scenes.h"
 
 #include <zorvi/core/loader.h>
@@ -163,6 +164,7 @@ std::vector<Scene> const& scenes() {
         for (Scene_Entry const& entry : entries())
             out.push_back(entry.scene);
         out.insert(out.end(), shape_scenes().begin(), shape_scenes().end());
+        out.insert(out.end(), line_scenes().begin(), line_scenes().end());
         return out;
     }();
     return list;
@@ -175,7 +177,7 @@ Picture render_scene(std::size_t index, int width, int height, std::wstring cons
     std::wstring const module = std::wstring(offscreen_module_name) + L".so";
 #endif
     ZK_Dynamic_Load_Status status;
-    // The built-in scenes come first; the shape scenes follow them.
+    // The built-in scenes come first; the shape scenes follow them, then the line scenes.
     Scene_Entry const* const entry = index < entries().size() ? &entries()[index] : nullptr;
     wchar_t const* const create_routine =
         entry && entry->look == Look::pen ? offscreen_create_plotter_routine : offscreen_create_routine;
@@ -191,8 +193,11 @@ Picture render_scene(std::size_t index, int width, int height, std::wstring cons
     {
         ZK_Device_Data* device = create(width, height, true);
         ZK_Renderer const holder(device);
-        if (!entry) {
-            draw_shape_scene(*device, index - entries().size(), width, height);
+        std::size_t const shape = index - entries().size();
+        if (!entry && shape < shape_scenes().size()) {
+            draw_shape_scene(*device, shape, width, height);
+        } else if (!entry) {
+            draw_line_scene(*device, shape - shape_scenes().size(), width, height);
         } else {
             if (entry->system != ZK_Color_System::rgb32)
                 use_color_system(*device, entry->system);

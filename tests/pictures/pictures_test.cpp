@@ -27,6 +27,10 @@ std::map<std::string, std::uint64_t> const expected = {
     {"hatches", 0xcb798ab9893f83a3ULL},
     {"stars_and_rings", 0xc2a5adca0f5c99c1ULL},
     {"ellipses", 0xe9df5a7b6e8df8a0ULL},
+    {"caps_and_joins", 0x3c9ac30135ce5455ULL},
+    {"dash_patterns", 0x3ad90bad6652948dULL},
+    {"shaded_lines", 0x16a7d07bfd87d49bULL},
+    {"lit_wireframe", 0xadc962535661d11eULL},
 };
 
 class Pictures : public testing::TestWithParam<std::size_t> {};
