@@ -219,8 +219,9 @@ private:
         bool const vertex_normals = lighting_ == Lighting::phong || lighting_ == Lighting::gouraud;
         if (vertex_normals && !inside(r.vertex_normals, r.count, normal_count_))
             return false;
-        bool const segment_normals = set_.segment_normals && (lighting_ != Lighting::phong || cull_back_ ||
-                                                              cull_front_ || lighting_ == Lighting::flat);
+        bool const segment_normals =
+            set_.segment_normals &&
+            (cull_back_ || cull_front_ || lighting_ == Lighting::flat || lighting_ == Lighting::gouraud);
         return !segment_normals || r.count < 2 || inside(r.segment_normals + 1, r.count - 1, set_.segment_normal_count);
     }
 
@@ -499,8 +500,10 @@ private:
                 w[back] = h_;
                 if (lighting_ != Lighting::phong)
                     colors[back] = color;
-                normals[back] = between(normals[front], normals[back], t);
-                world[back] = between(world[front], world[back], t);
+                if (lighting_ == Lighting::phong) {
+                    normals[back] = between(normals[front], normals[back], t);
+                    world[back] = between(world[front], world[back], t);
+                }
             }
             draw_pair(p, w, colors, normals, world);
         }
