@@ -214,4 +214,45 @@ TEST(LinestripLighting, LatticeFacesTakeTheirMaterials) {
     EXPECT_TRUE(f.rendition->color->front_material == caller);
 }
 
+// Lit, a lattice and a line strip over the same points still draw the same pieces: nothing behind the w limit and
+// nothing that a cutting plane removes.
+TEST(LinestripLighting, LitLatticeAndStripDrawTheSamePieces) {
+    std::vector<ZK_Point> const p = {{-0.6F, -0.2F, 0}, {0.5F, 0, 0.3F}, {0, 0.2F, -9}, {0, 0.5F, 0}, {0.4F, 0.6F, 0}};
+    std::vector<ZK_Vector> const normals(p.size(), toward_eye);
+    for (int mode : {gouraud, int(ZK_Shading_Mode::per_pixel)}) {
+        for (bool cut : {false, true}) {
+            std::vector<std::vector<Strip_Call>> drawn;
+            for (bool lattice : {false, true}) {
+                Lit_Fixture f;
+                f.mode(mode);
+                if (cut) // off goes everything right of x = 0.2
+                    f.rendition.modify_misc().cutting_planes =
+                        ZK_Cutting_Plane_Set(ZK_Cutting_Plane(ZK_Plane{1, 0, 0, -0.2F}));
+                if (lattice) {
+                    ZK_Lattice mesh(int(p.size()), p.data(), true);
+                    mesh.modify().set_vertex_normals(int(normals.size()), normals.data(), true);
+                    f.device->call<draw_3d_lattice>(&f.rendition, &mesh);
+                } else {
+                    ZK_Linestrip strip(int(p.size()), p.data(), true);
+                    strip.modify().set_vertex_normals(normals.data(), true);
+                    f.device->call<draw_3d_linestrip>(&f.rendition, &strip);
+                }
+                drawn.push_back(calls());
+            }
+            SCOPED_TRACE(testing::Message() << "mode " << mode << (cut ? " cut" : ""));
+            ASSERT_FALSE(drawn[0].empty());
+            ASSERT_EQ(drawn[1].size(), drawn[0].size());
+            for (std::size_t i = 0; i < drawn[0].size(); ++i) {
+                EXPECT_EQ(drawn[1][i].record, drawn[0][i].record);
+                EXPECT_EQ(drawn[1][i].points, drawn[0][i].points);
+                for (ZK_Point_D const& q : drawn[0][i].points) {
+                    EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+                    // The plane's edge, in pixels of the 100-wide window.
+                    EXPECT_TRUE(!cut || q.x <= 70) << q.x;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
