@@ -1,14 +1,18 @@
 #include "line_scenes.h"
 
 #include <zorvi/draw_dc/line_caps.h>
+#include <zorvi/geometry.h>
+#include <zorvi/math.h>
 #include <zorvi/render.h>
+#include <zorvi/shading.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace gallery {
 namespace {
 
-enum class Lines { caps_and_joins, dash_patterns, shaded };
+enum class Lines { caps_and_joins, dash_patterns, shaded, wireframe };
 
 // A zigzag of three turns, sharp to wide, across a cell.
 std::vector<ZK_Point> zigzag(float left, float bottom, float width, float height) {
@@ -73,6 +77,49 @@ void shaded(ZK_Device_Data& device, ZK_Rendition& rendition, float width, float 
     }
 }
 
+// A globe of latitude and longitude lines, lit per vertex; the segments on its far side face away and are culled.
+void wireframe(ZK_Device_Data& device, ZK_Rendition& rendition) {
+    constexpr int rings = 12, slices = 24;
+    std::vector<ZK_Point> points;
+    std::vector<ZK_Vector> normals;
+    for (int i = 0; i <= rings; ++i) {
+        float const theta = std::numbers::pi_v<float> * float(i) / rings;
+        for (int j = 0; j <= slices; ++j) {
+            float const phi = 2 * std::numbers::pi_v<float> * float(j) / slices;
+            ZK_Vector const n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+            points.push_back({n.x, n.y, n.z});
+            normals.push_back(n);
+        }
+    }
+    // Each inner ring is a face, and so is each meridian from pole to pole.
+    std::vector<int> indices, lengths;
+    for (int i = 1; i < rings; ++i) {
+        for (int j = 0; j <= slices; ++j)
+            indices.push_back(i * (slices + 1) + j);
+        lengths.push_back(slices + 1);
+    }
+    for (int j = 0; j < slices; ++j) {
+        for (int i = 0; i <= rings; ++i)
+            indices.push_back(i * (slices + 1) + j);
+        lengths.push_back(rings + 1);
+    }
+    ZK_Lattice lattice(int(points.size()), points.data(), true);
+    ZK_Complex_Segment_Set_Data& set = lattice.modify();
+    set.set_indices(int(lengths.size()), lengths.data(), indices.data(), true);
+    set.set_vertex_normals(int(normals.size()), normals.data(), true);
+
+    ZK_Camera_Single camera;
+    camera.allocate();
+    camera.modify().set_position({0.8F, 1.2F, -3.0F}, {0, 0, 0}, {0, 1, 0});
+    camera.modify().set_field({2.6F, 2.6F});
+    rendition.set_camera(camera, false);
+    rendition.modify_color().light_set = ZK_Light_Set{ZK_Distant_Light(ZK_Vector{-0.4F, 0.6F, -1.0F})};
+    rendition.set_color(ZK_RGB32(40, 120, 220), false);
+    rendition.modify_misc().cull = true;
+    rendition.modify_line().weight = 2;
+    device.call<ZK_Action_Id::draw_3d_lattice>(&rendition, &lattice);
+}
+
 struct Entry {
     Scene scene;
     Lines kind;
@@ -84,6 +131,7 @@ std::vector<Entry> const& entries() {
         {{"dash_patterns", "the built-in dash patterns, round dots, and a pattern fitted per segment"},
          Lines::dash_patterns},
         {{"shaded_lines", "wide lines coloured from point to point, solid and dashed"}, Lines::shaded},
+        {{"lit_wireframe", "a globe of lines lit per vertex, its far side removed"}, Lines::wireframe},
     };
     return list;
 }
@@ -110,6 +158,7 @@ void draw_line_scene(ZK_Device_Data& device, std::size_t index, int width, int h
     case Lines::caps_and_joins: caps_and_joins(device, rendition, w, h); break;
     case Lines::dash_patterns: dash_patterns(device, rendition, w, h); break;
     case Lines::shaded: shaded(device, rendition, w, h); break;
+    case Lines::wireframe: wireframe(device, rendition); break;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "../offscreen_driver/offscreen_driver.h"
 #include "device_scenes.h"
+#include "line_scenes.h"
 #include "shape_scenes.h"
 #include "surface_scenes.h"
 
@@ -165,6 +166,7 @@ std::vector<Scene> const& scenes() {
             out.push_back(entry.scene);
         out.insert(out.end(), shape_scenes().begin(), shape_scenes().end());
         out.insert(out.end(), surface_scenes().begin(), surface_scenes().end());
+        out.insert(out.end(), line_scenes().begin(), line_scenes().end());
         return out;
     }();
     return list;
@@ -177,7 +179,7 @@ Picture render_scene(std::size_t index, int width, int height, std::wstring cons
     std::wstring const module = std::wstring(offscreen_module_name) + L".so";
 #endif
     ZK_Dynamic_Load_Status status;
-    // The built-in scenes come first; the shape scenes follow them, then the surface scenes.
+    // The built-in scenes come first; the shape scenes follow them, then the surface scenes, then the line scenes.
     Scene_Entry const* const entry = index < entries().size() ? &entries()[index] : nullptr;
     wchar_t const* const create_routine =
         entry && entry->look == Look::pen ? offscreen_create_plotter_routine : offscreen_create_routine;
@@ -194,10 +196,13 @@ Picture render_scene(std::size_t index, int width, int height, std::wstring cons
         ZK_Device_Data* device = create(width, height, true);
         ZK_Renderer const holder(device);
         std::size_t const shapes_end = entries().size() + shape_scenes().size();
+        std::size_t const surfaces_end = shapes_end + surface_scenes().size();
         if (!entry && index < shapes_end) {
             draw_shape_scene(*device, index - entries().size(), width, height);
-        } else if (!entry) {
+        } else if (!entry && index < surfaces_end) {
             draw_surface_scene(*device, index - shapes_end, width, height);
+        } else if (!entry) {
+            draw_line_scene(*device, index - surfaces_end, width, height);
         } else {
             if (entry->system != ZK_Color_System::rgb32)
                 use_color_system(*device, entry->system);

@@ -33,6 +33,10 @@ std::map<std::string, std::uint64_t> const expected = {
     {"cube_mapped", 0xc9e454a891595a25ULL},
     {"floor", 0x8e6fa4e07ae658ecULL},
     {"polygon", 0xe24c9c1d2b7f0a0cULL},
+    {"caps_and_joins", 0x3c9ac30135ce5455ULL},
+    {"dash_patterns", 0x3ad90bad6652948dULL},
+    {"shaded_lines", 0x16a7d07bfd87d49bULL},
+    {"lit_wireframe", 0xadc962535661d11eULL},
 };
 
 class Pictures : public testing::TestWithParam<std::size_t> {};
