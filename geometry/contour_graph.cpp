@@ -355,7 +355,13 @@ bool Contour_Graph<Real>::overlap(Edge const* w, Edge const* d, Real& a0, Real& 
     } else {
         a0 = r0, a1 = r1, b0 = s0, b1 = s1;
     }
-    return true;
+    // Each parameter runs along one axis only, so on a long thin pair the two views can disagree: one sees a shared
+    // stretch, the other a touch at an end. Only a stretch that reaches inside both edges is an overlap; splitting at
+    // an end would make an empty piece and meet the same touch again.
+    auto const reaches_inside = [](Real t0, Real t1) {
+        return std::max(t0, t1) > Traits::near_start && std::min(t0, t1) < Traits::near_end;
+    };
+    return reaches_inside(a0, a1) && reaches_inside(b0, b1);
 }
 
 template <class Real> typename Contour_Graph<Real>::Point Contour_Graph<Real>::at(Edge const* e, Real t) const {

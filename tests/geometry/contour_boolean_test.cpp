@@ -233,6 +233,8 @@ TEST(ContourBoolean, AnyInputEnds) {
         {{{0, 0}, {nan, 1}, {2, nan}, {3, 0}}},
         {{{0, 0}, {1e30, 1}, {-1e30, 2}, {3, inf}}},
         {{{0, 0}, {4, 0}, {4, 4}, {4, 0}, {0, 4}, {0, 0}, {4, 0}}},
+        // A long steep edge that a short one touches at its end, within the collinear tolerance.
+        {{{-4, 2147483648.0}, {-3, 0}, {0, 2}, {0, -1.5589370153884144e308}}},
     };
     for (auto const& a : inputs)
         for (auto const& b : inputs)
