@@ -98,6 +98,14 @@ ZK_Contour_Set make_set(Contours const& contours, std::vector<ZK_Point_Of<Real>>
     return set;
 }
 
+// Sources index the array that the work ran on: a nonzero-winding set's is its processed set.
+int source_bound(ZK_Contour_Set_Data const& set) {
+    if (set.mode != nonzero_winding)
+        return set.total_points;
+    set.validate_processed_set();
+    return set.processed_set ? std::max(set.total_points, set.processed_set->total_points) : set.total_points;
+}
+
 struct Tally {
     int total_points = 0;
     std::size_t calls = 0;
@@ -148,7 +156,7 @@ void on_face_triangle(void* user_data, long, long i1, long i2, long i3) {
 template <class Real> void read_whole(ZK_Contour_Set const& set) {
     if (!set)
         return;
-    Tally tally{set->total_points, 0};
+    Tally tally{source_bound(*set), 0};
     set->triangulate(on_triangle<Real>, &tally);
     set->polygonize(on_polygon<Real>, &tally, max_polygon_limit);
 }
@@ -161,7 +169,7 @@ template <class Real> void run_contours(FuzzedDataProvider& input, Contours cons
     ZK_Contour_Set const b = make_set<Real>(second, second_points, input.ConsumeIntegralInRange<int>(0, mode_count - 1),
                                             input.ConsumeBool());
 
-    Tally tally{a->total_points, 0};
+    Tally tally{source_bound(*a), 0};
     a->triangulate(on_triangle<Real>, &tally);
     a->polygonize(on_polygon<Real>, &tally, input.ConsumeIntegralInRange<int>(-1, max_polygon_limit));
 
