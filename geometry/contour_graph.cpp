@@ -335,7 +335,14 @@ bool Contour_Graph<Real>::overlap(Edge const* w, Edge const* d, Real& a0, Real& 
             return (u(a) - u(b)) * (u(a) - u(b)) + (v(a) - v(b)) * (v(a) - v(b));
         };
         Point const& a = distance2(*e, rs) > distance2(*e, re) ? rs : re;
-        Real const sine = ((v(*e) - v(a)) * du - (u(*e) - u(a)) * dv) / std::sqrt(distance2(*e, a) * r_length2);
+        // The product of two squared lengths overflows long before either does; past both the sine would read
+        // as 0 and make any two edges collinear.
+        Real const product = distance2(*e, a) * r_length2;
+        Real const scale =
+            std::isfinite(product) ? std::sqrt(product) : std::sqrt(distance2(*e, a)) * std::sqrt(r_length2);
+        if (!std::isfinite(scale))
+            return false;
+        Real const sine = ((v(*e) - v(a)) * du - (u(*e) - u(a)) * dv) / scale;
         if (std::abs(sine) > Traits::collinear_sine)
             return false;
     }

@@ -235,6 +235,15 @@ TEST(ContourBoolean, AnyInputEnds) {
         {{{0, 0}, {4, 0}, {4, 4}, {4, 0}, {0, 4}, {0, 0}, {4, 0}}},
         // A long steep edge that a short one touches at its end, within the collinear tolerance.
         {{{-4, 2147483648.0}, {-3, 0}, {0, 2}, {0, -1.5589370153884144e308}}},
+        // Lengths whose squares overflow, which must not read as collinear.
+        {{{1e30, 2147483648.0}, {-1e300, -4}, {9.6581944892602831e307, 9.6581944892602831e307}}},
+        {{{9.6581944892602831e307, 9.6581012680114579e307},
+          {9.6581944892602831e307, 9.6581012680114579e307},
+          {-1e300, 1e300},
+          {-1e300, 1e300},
+          {-1e300, 1e300}},
+         {},
+         {}},
     };
     for (auto const& a : inputs)
         for (auto const& b : inputs)
