@@ -456,9 +456,18 @@ template <class Real> bool Contour_Graph<Real>::may_overlap(Edge const* w, Edge 
 }
 
 template <class Real> void Contour_Graph<Real>::overlap_pass() {
+    // Each input edge is split at most at the two ends of every other edge. The tolerance is relative to the longer
+    // edge, so a short edge near the end of a far longer one can read as collinear with each piece split off it in
+    // turn; a walk that meets more pieces than any consistent graph holds has met such a cycle, and stops.
+    std::size_t const pieces_per_edge = pieces_per_pair * edge_count + 1;
     ZK_Sequence<Edge*> candidates;
     for (Loop* p = loops; p; p = p->next) {
         Edge* w = p->first->outgoing;
+        std::size_t loop_edges = 0;
+        for (Edge const* e = w; loop_edges == 0 || e != w; e = e->end->outgoing)
+            ++loop_edges;
+        std::size_t const most_steps = loop_edges * pieces_per_edge;
+        std::size_t steps = 0;
         do {
             Vertex const* ws = w->start;
             candidates.clear();
@@ -493,7 +502,7 @@ template <class Real> void Contour_Graph<Real>::overlap_pass() {
                 resolve_overlap(w, d, a0, a1, b0, b1);
             }
             w = w->end->outgoing;
-        } while (w->start != p->first);
+        } while (w->start != p->first && ++steps < most_steps);
     }
 }
 

@@ -244,6 +244,16 @@ TEST(ContourBoolean, AnyInputEnds) {
           {-1e300, 1e300}},
          {},
          {}},
+        // Short edges near the end of far longer ones read as collinear with each piece split off them in turn.
+        {{{-2147483648.0, 1e30},
+          {4, -3},
+          {-4, 0},
+          {0, 0.1},
+          {-2147483648.0, -2147483648.0},
+          {-2147483648.0, -2147483648.0},
+          {-4, 2}},
+         {{3, 1}, {0, 0}, {0, 0}},
+         {}},
     };
     for (auto const& a : inputs)
         for (auto const& b : inputs)
