@@ -331,7 +331,14 @@ bool Contour_Graph<Real>::overlap(Edge const* w, Edge const* d, Real& a0, Real& 
             return (u(a) - u(b)) * (u(a) - u(b)) + (v(a) - v(b)) * (v(a) - v(b));
         };
         Point const& a = distance2(*e, rs) > distance2(*e, re) ? rs : re;
-        Real const sine = ((v(*e) - v(a)) * du - (u(*e) - u(a)) * dv) / std::sqrt(distance2(*e, a) * r_length2);
+        // The product of two squared lengths overflows long before either does; past both the sine would read
+        // as 0 and make any two edges collinear.
+        Real const product = distance2(*e, a) * r_length2;
+        Real const scale =
+            std::isfinite(product) ? std::sqrt(product) : std::sqrt(distance2(*e, a)) * std::sqrt(r_length2);
+        if (!std::isfinite(scale))
+            return false;
+        Real const sine = ((v(*e) - v(a)) * du - (u(*e) - u(a)) * dv) / scale;
         if (std::abs(sine) > Traits::collinear_sine)
             return false;
     }
@@ -351,7 +358,13 @@ bool Contour_Graph<Real>::overlap(Edge const* w, Edge const* d, Real& a0, Real& 
     } else {
         a0 = r0, a1 = r1, b0 = s0, b1 = s1;
     }
-    return true;
+    // Each parameter runs along one axis only, so on a long thin pair the two views can disagree: one sees a shared
+    // stretch, the other a touch at an end. Only a stretch that reaches inside both edges is an overlap; splitting at
+    // an end would make an empty piece and meet the same touch again.
+    auto const reaches_inside = [](Real t0, Real t1) {
+        return std::max(t0, t1) > Traits::near_start && std::min(t0, t1) < Traits::near_end;
+    };
+    return reaches_inside(a0, a1) && reaches_inside(b0, b1);
 }
 
 template <class Real> typename Contour_Graph<Real>::Point Contour_Graph<Real>::at(Edge const* e, Real t) const {
@@ -439,9 +452,18 @@ template <class Real> bool Contour_Graph<Real>::may_overlap(Edge const* w, Edge 
 }
 
 template <class Real> void Contour_Graph<Real>::overlap_pass() {
+    // Each input edge is split at most at the two ends of every other edge. The tolerance is relative to the longer
+    // edge, so a short edge near the end of a far longer one can read as collinear with each piece split off it in
+    // turn; a walk that meets more pieces than any consistent graph holds has met such a cycle, and stops.
+    std::size_t const pieces_per_edge = pieces_per_pair * edge_count + 1;
     ZK_Sequence<Edge*> candidates;
     for (Loop* p = loops; p; p = p->next) {
         Edge* w = p->first->outgoing;
+        std::size_t loop_edges = 0;
+        for (Edge const* e = w; loop_edges == 0 || e != w; e = e->end->outgoing)
+            ++loop_edges;
+        std::size_t const most_steps = loop_edges * pieces_per_edge;
+        std::size_t steps = 0;
         do {
             Vertex const* ws = w->start;
             candidates.clear();
@@ -476,7 +498,7 @@ template <class Real> void Contour_Graph<Real>::overlap_pass() {
                 resolve_overlap(w, d, a0, a1, b0, b1);
             }
             w = w->end->outgoing;
-        } while (w->start != p->first);
+        } while (w->start != p->first && ++steps < most_steps);
     }
 }
 

@@ -207,6 +207,8 @@ private:
     }
     bool crossing(Edge const* w, Edge const* x, Real& tw, Real& tx, Point& p) const;
     static constexpr Real wide_margin = Real(1e-3);
+    // The most pieces that one pair of input edges can make: each splits the other at its two ends.
+    static constexpr std::size_t pieces_per_pair = 2;
     bool may_overlap(Edge const* w, Edge const* d) const;
     static bool ring_meets_input_edge(Edge const* x, Edge const* first_piece);
     Vertex* vertex_on(Edge* first_piece, Real t, Point const& p);

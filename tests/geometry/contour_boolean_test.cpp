@@ -233,6 +233,27 @@ TEST(ContourBoolean, AnyInputEnds) {
         {{{0, 0}, {nan, 1}, {2, nan}, {3, 0}}},
         {{{0, 0}, {1e30, 1}, {-1e30, 2}, {3, inf}}},
         {{{0, 0}, {4, 0}, {4, 4}, {4, 0}, {0, 4}, {0, 0}, {4, 0}}},
+        // A long steep edge that a short one touches at its end, within the collinear tolerance.
+        {{{-4, 2147483648.0}, {-3, 0}, {0, 2}, {0, -1.5589370153884144e308}}},
+        // Lengths whose squares overflow, which must not read as collinear.
+        {{{1e30, 2147483648.0}, {-1e300, -4}, {9.6581944892602831e307, 9.6581944892602831e307}}},
+        {{{9.6581944892602831e307, 9.6581012680114579e307},
+          {9.6581944892602831e307, 9.6581012680114579e307},
+          {-1e300, 1e300},
+          {-1e300, 1e300},
+          {-1e300, 1e300}},
+         {},
+         {}},
+        // Short edges near the end of far longer ones read as collinear with each piece split off them in turn.
+        {{{-2147483648.0, 1e30},
+          {4, -3},
+          {-4, 0},
+          {0, 0.1},
+          {-2147483648.0, -2147483648.0},
+          {-2147483648.0, -2147483648.0},
+          {-4, 2}},
+         {{3, 1}, {0, 0}, {0, 0}},
+         {}},
     };
     for (auto const& a : inputs)
         for (auto const& b : inputs)
