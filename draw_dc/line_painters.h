@@ -306,6 +306,7 @@ struct Phong_Painter : Painter_Base {
         ramp.skip(at);
         along_segment = at;
         start_normal = normal_at(0);
+        start_normal.normalize();
     }
     ZK_Vector normal_at(float at) const {
         float const t = along_segment + at;

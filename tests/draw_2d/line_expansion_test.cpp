@@ -161,6 +161,20 @@ TEST(LineExpansion2D, ColorizedJoinsTakeTheLeavingColour) {
     }
 }
 
+TEST(LineExpansion2D, APhongWalkThatEntersTheWindowStartsWithAUnitNormal) {
+    // The normal turns from x to y along a line that comes in from far beyond the left border, so that the walk
+    // skips to the window with a normal in between; every normal handed on is of unit length.
+    ZK_Point const points[2] = {{-2000, 30, 0}, {40, 30, 0}};
+    ZK_Vector const normals[2] = {{1, 0, 0}, {0, 1, 0}};
+    Fixture f;
+    style_line(f.rendition, 1, 4);
+    ZR_Standard_Draw_2D_Phong_Polyline(f.device, &f.rendition, 2, points, normals, nullptr, nullptr, nullptr);
+    ASSERT_FALSE(pieces::normal_log().empty());
+    for (std::vector<ZK_Vector> const& call : pieces::normal_log())
+        for (ZK_Vector const& n : call)
+            EXPECT_NEAR(n.length(), 1.0F, 1e-4F) << n.x << " " << n.y << " " << n.z;
+}
+
 TEST(LineExpansion2D, LongLinesGiveBackTheirBlocksWhenAnAllocationFails) {
     Fixture f;
     style_line(f.rendition, 1, 5);

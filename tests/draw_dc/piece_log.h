@@ -23,6 +23,12 @@ inline std::vector<Call>& log() {
     return calls;
 }
 
+// The normals of each Phong call, in the order of the calls.
+inline std::vector<std::vector<ZK_Vector>>& normal_log() {
+    static std::vector<std::vector<ZK_Vector>> normals;
+    return normals;
+}
+
 inline int weight_of(ZK_Rendition const* r) { return r->net()->line->weight; }
 
 inline std::vector<ZK_RGB32> colors_of(ZK_RGB32 const* colors, int n) {
@@ -46,9 +52,10 @@ void gouraud(ZK_Renderer_Data const*, ZK_Rendition const* r, int n, ZK_Point con
     log().push_back({I, {p, p + n}, colors_of(c, n), weight_of(r)});
 }
 template <Id I>
-void phong(ZK_Renderer_Data const*, ZK_Rendition const* r, int n, ZK_Point const* p, ZK_Vector const*,
+void phong(ZK_Renderer_Data const*, ZK_Rendition const* r, int n, ZK_Point const* p, ZK_Vector const* normals,
            ZK_RGB32 const* c, ZK_Point const*, float const*) {
     log().push_back({I, {p, p + n}, colors_of(c, n), weight_of(r)});
+    normal_log().emplace_back(normals, normals + n);
 }
 template <Id I> void dot(ZK_Renderer_Data const*, ZK_Rendition const* r, ZK_Point const* p, ZK_RGB32 const* c) {
     log().push_back({I, {*p}, colors_of(c, 1), weight_of(r)});
@@ -63,6 +70,7 @@ void ellipse(ZK_Renderer_Data const*, ZK_Rendition const* r, ZK_Point const* cen
 struct Fixture : support::Pixel_Fixture {
     Fixture() : Pixel_Fixture(64, 64) {
         log().clear();
+        normal_log().clear();
         ZK_Renderer_Data& d = *device;
         d.set_action<Id::draw_2d_polygon>(polygon<Id::draw_2d_polygon>);
         d.set_action<Id::draw_2d_polyline>(points<Id::draw_2d_polyline>);
