@@ -1,65 +1,18 @@
 // Drawing workloads: small and large triangles in device space, and a lit shell, each into a frame of the example
 // off-screen driver.
 
-#include "../examples/offscreen_driver/offscreen_driver.h"
-#include "scenes.h"
+#include "frame.h"
 
-#include <zorvi/core/loader.h>
 #include <zorvi/geometry.h>
 #include <zorvi/render.h>
 #include <zorvi/shading.h>
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 namespace {
 
-// A frame of the benchmark size from the example driver, held for one benchmark.
-struct Frame {
-    explicit Frame(bool depth) {
-#if defined(_WIN32)
-        std::wstring const module = std::wstring(offscreen_module_name) + L".dll";
-#else
-        std::wstring const module = std::wstring(offscreen_module_name) + L".so";
-#endif
-        std::wstring const folder = std::filesystem::path(ZORVI_DRIVER_FOLDER).wstring();
-        auto const create = reinterpret_cast<Offscreen_Create>(
-            ZR_Load_Dynamic_Routine(module.c_str(), offscreen_create_routine, folder.c_str(), nullptr));
-        pixels = reinterpret_cast<Offscreen_Pixels>(
-            ZR_Load_Dynamic_Routine(module.c_str(), offscreen_pixels_routine, folder.c_str(), nullptr));
-        if (create && pixels) {
-            device = create(scenes::frame_width, scenes::frame_height, depth);
-            holder = device;
-        }
-    }
-
-    // The pixels of the frame that are not black.
-    double lit_pixels() const {
-        ZK_RGB32 const* frame = pixels(device);
-        double count = 0;
-        for (std::size_t i = 0; i < std::size_t(scenes::frame_width) * scenes::frame_height; ++i)
-            count += frame[i].red || frame[i].green || frame[i].blue ? 1 : 0;
-        return count;
-    }
-
-    void clear(ZK_Rendition const& rendition, bool depth) const {
-        device->call<ZK_Action_Id::clear_drawing_buffer>(&rendition);
-        if (depth)
-            device->call<ZK_Action_Id::clear_z_buffer>(&rendition);
-    }
-
-    ZK_Device_Data* device = nullptr;
-    ZK_Renderer holder;
-    Offscreen_Pixels pixels = nullptr;
-};
-
-ZK_RGB32 rgb32(std::uint32_t argb) {
-    return ZK_RGB32(int(argb >> 16 & 0xff), int(argb >> 8 & 0xff), int(argb & 0xff), int(argb >> 24));
-}
-
 void draw_figures(benchmark::State& state, int count, int box) {
-    Frame const frame(false);
+    bench::Frame const frame(false);
     if (!frame.device) {
         state.SkipWithError("the off-screen driver did not load");
         return;
@@ -67,7 +20,7 @@ void draw_figures(benchmark::State& state, int count, int box) {
     std::vector<scenes::Xyz> const corners = scenes::figures(count, 3, box);
     std::vector<ZK_RGB32> colors;
     for (int i = 0; i < count; ++i)
-        colors.push_back(rgb32(scenes::figure_color(i)));
+        colors.push_back(bench::figure_rgb32(i));
     ZK_Rendition rendition(frame.device);
     rendition.set_background_color(ZK_RGB32(0, 0, 0), false);
     auto const* points = reinterpret_cast<ZK_Point const*>(corners.data());
@@ -95,7 +48,7 @@ ZK_Shell torus_shell(scenes::Mesh const& mesh) {
 }
 
 void mesh_gouraud(benchmark::State& state) {
-    Frame const frame(true);
+    bench::Frame const frame(true);
     if (!frame.device) {
         state.SkipWithError("the off-screen driver did not load");
         return;

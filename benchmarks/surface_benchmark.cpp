@@ -1,10 +1,8 @@
 // Surface workloads: a torus lit per pixel and a torus with a perspective-correct texture, each into a frame of the
 // example off-screen driver.
 
-#include "../examples/offscreen_driver/offscreen_driver.h"
-#include "scenes.h"
+#include "frame.h"
 
-#include <zorvi/core/loader.h>
 #include <zorvi/geometry.h>
 #include <zorvi/render.h>
 #include <zorvi/shading.h>
@@ -12,41 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <filesystem>
 
 namespace {
-
-// A frame of the benchmark size with a depth buffer, from the example driver, held for one benchmark.
-struct Surface_Frame {
-    Surface_Frame() {
-#if defined(_WIN32)
-        std::wstring const module = std::wstring(offscreen_module_name) + L".dll";
-#else
-        std::wstring const module = std::wstring(offscreen_module_name) + L".so";
-#endif
-        std::wstring const folder = std::filesystem::path(ZORVI_DRIVER_FOLDER).wstring();
-        auto const create = reinterpret_cast<Offscreen_Create>(
-            ZR_Load_Dynamic_Routine(module.c_str(), offscreen_create_routine, folder.c_str(), nullptr));
-        pixels = reinterpret_cast<Offscreen_Pixels>(
-            ZR_Load_Dynamic_Routine(module.c_str(), offscreen_pixels_routine, folder.c_str(), nullptr));
-        if (create && pixels) {
-            device = create(scenes::frame_width, scenes::frame_height, true);
-            holder = device;
-        }
-    }
-
-    double lit_pixels() const {
-        ZK_RGB32 const* frame = pixels(device);
-        double count = 0;
-        for (std::size_t i = 0; i < std::size_t(scenes::frame_width) * scenes::frame_height; ++i)
-            count += frame[i].red || frame[i].green || frame[i].blue ? 1 : 0;
-        return count;
-    }
-
-    ZK_Device_Data* device = nullptr;
-    ZK_Renderer holder;
-    Offscreen_Pixels pixels = nullptr;
-};
 
 // The benchmark camera on a black background, back faces culled.
 void set_view(ZK_Rendition& rendition) {
@@ -77,18 +42,17 @@ ZK_Shell torus(scenes::Mesh const& mesh, bool textured) {
     return shell;
 }
 
-void draw_torus(benchmark::State& state, Surface_Frame const& frame, ZK_Rendition const& rendition,
+void draw_torus(benchmark::State& state, bench::Frame const& frame, ZK_Rendition const& rendition,
                 ZK_Shell const& shell) {
     for (auto _ : state) {
-        frame.device->call<ZK_Action_Id::clear_drawing_buffer>(&rendition);
-        frame.device->call<ZK_Action_Id::clear_z_buffer>(&rendition);
+        frame.clear(rendition, true);
         frame.device->call<ZK_Action_Id::draw_3d_shell>(&rendition, &shell);
     }
     state.counters["work"] = frame.lit_pixels();
 }
 
 void mesh_phong(benchmark::State& state) {
-    Surface_Frame const frame;
+    bench::Frame const frame(true);
     if (!frame.device) {
         state.SkipWithError("the off-screen driver did not load");
         return;
@@ -114,7 +78,7 @@ void mesh_phong(benchmark::State& state) {
 }
 
 void mesh_textured(benchmark::State& state) {
-    Surface_Frame const frame;
+    bench::Frame const frame(true);
     if (!frame.device) {
         state.SkipWithError("the off-screen driver did not load");
         return;
