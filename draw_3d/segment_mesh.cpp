@@ -25,6 +25,7 @@ namespace {
 
 using Id = ZK_Action_Id;
 using zorvi::detail::facing_margin;
+using zorvi::detail::not_finite;
 using zorvi::detail::to_rgb32;
 
 template <class Point> bool finite(Point const& p) {
@@ -60,10 +61,13 @@ public:
           lattice_(lattice) {
         ZK_Clip_Code all = 0;
         inside_ = ZR_Transform_And_Clip(&caller, n_, points, device_.data(), w_.data(), codes_.data(), &all);
-        for (int i = 0; i < n_; ++i)
-            if (!finite(device_[i]) || !std::isfinite(w_[i]))
-                codes_[i] = ZK_Clip::behind_eye; // nothing is drawn through a point that is not a number
         at_limit_ = (all & ZK_Clip::behind_eye) != 0;
+        // Nothing is drawn through a point that is not a number: it ends the runs on either side of it.
+        for (int i = 0; i < n_; ++i)
+            if (!finite(device_[i]) || !std::isfinite(w_[i])) {
+                codes_[i] = not_finite;
+                at_limit_ = true; // keeps the strip from going whole to the actions
+            }
         ZK_Cutting_Plane_Set const& set_planes = caller->misc->cutting_planes;
         if (set_planes && set_planes->plane_count > 0) {
             set_planes.validate_screen_planes(caller->transform->world_to_device);
@@ -83,10 +87,12 @@ public:
     // Facing values need segment normals; without them the call is not culled.
     void prepare_normals() {
         bool const lights = bool(caller_->color->light_set);
-        if (!set_.segment_normals)
+        if (!set_.segment_normals) {
             cull_back_ = cull_front_ = false;
-        else if (cull_back_ || cull_front_ || (set_.vertex_normals && lights))
+        } else if (cull_back_ || cull_front_) {
             eye_ = local_.object_to_projected().adjoint();
+            facing_.reserve(set_.segment_normal_count);
+        }
         lit_possible_ = lights && ((mode_ != ZK_Shading_Mode::flat && set_.vertex_normals) || set_.segment_normals);
         if (!lit_possible_)
             return;
@@ -144,6 +150,18 @@ public:
         choose(material);
     }
 
+    // The facing values that culling reads belong to the segment normals: each segment stores the value of its normal
+    // at its end point, so segments that share a normal are culled by the value that the list gave it last.
+    void compute_facing(Run const& r) {
+        if (!cull_back_ && !cull_front_)
+            return;
+        for (int k = 1; k < r.count; ++k) {
+            int const s = r.segment_normals[k], v = r.vertices[k];
+            if (s >= 0 && s < set_.segment_normal_count && v >= 0 && v < n_)
+                eye_.facing(set_.segment_normals[s], points_[v], facing_[s]);
+        }
+    }
+
     // A line strip's flat colours, one per segment normal, each shaded at the point that ends the segment.
     void compute_flat_colors(Run const& r) {
         if (!computed_ || !fits(r))
@@ -186,6 +204,7 @@ public:
 
 private:
     bool behind(int v) const { return (codes_[v] & ZK_Clip::behind_eye) != 0; }
+    bool usable(int v) const { return (codes_[v] & not_finite) == 0; }
     bool single_color() const { return !lattice_ && segment_color_count() == 1; }
     bool per_segment() const {
         return lighting_ == Lighting::gouraud || (lighting_ == Lighting::flat && coloring_ == Coloring::vertex) ||
@@ -229,8 +248,7 @@ private:
     bool kept(Run const& r, int k) const {
         if (!cull_back_ && !cull_front_)
             return true;
-        float facing = 0;
-        eye_.facing(set_.segment_normals[r.segment_normals[k]], points_[r.vertices[k]], facing);
+        float const facing = facing_[r.segment_normals[k]];
         if (cull_back_ && !(facing < -facing_margin))
             return false;
         return !(cull_front_ && !(facing > facing_margin));
@@ -307,11 +325,11 @@ private:
         case Coloring::plain:
             if constexpr (is_float) {
                 if (dc)
-                    renderer_.call<Id::draw_dc_polyline>(&local_, n_, p);
+                    renderer_.call<Id::draw_dc_polyline>(&local_, count, p);
                 else
-                    renderer_.call<Id::draw_2d_polyline>(&local_, n_, p);
+                    renderer_.call<Id::draw_2d_polyline>(&local_, count, p);
             } else {
-                renderer_.call<Id::draw_2dd_polyline>(&local_, n_, p);
+                renderer_.call<Id::draw_2dd_polyline>(&local_, count, p);
             }
             break;
         }
@@ -341,29 +359,36 @@ private:
         int k = 0;
         while (k < m) {
             count_ = 0;
+            if (!usable(v[k])) {
+                ++k;
+                continue;
+            }
             if (behind(v[k])) {
-                while (k + 1 < m && behind(v[k + 1]))
-                    ++k;
+                // A run begins at the limit only towards a point in front of it.
                 if (k + 1 >= m)
                     return;
+                if (!usable(v[k + 1]) || behind(v[k + 1])) {
+                    ++k;
+                    continue;
+                }
                 add_limit(r, k + 1, k, k + 1);
                 ++k;
                 add(r, k, k);
             } else {
                 add(r, k, -1);
             }
-            while (k + 1 < m && !behind(v[k + 1])) {
+            while (k + 1 < m && usable(v[k + 1]) && !behind(v[k + 1])) {
                 ++k;
                 add(r, k, k);
             }
-            if (k + 1 < m) {
+            if (k + 1 < m && usable(v[k + 1])) {
                 add_limit(r, k, k + 1, k + 1);
                 draw_run();
                 ++k;
                 continue;
             }
             draw_run();
-            return;
+            ++k; // past the end, or onto a point that is not a number
         }
     }
 
@@ -470,7 +495,7 @@ private:
     void walk_segments(Run const& r) {
         for (int k = 1; k < r.count; ++k) {
             int const u = r.vertices[k - 1], v = r.vertices[k];
-            if ((codes_[u] & codes_[v]) != 0 || !kept(r, k))
+            if ((codes_[u] & codes_[v]) != 0 || !usable(u) || !usable(v) || !kept(r, k))
                 continue;
             int const ends[2] = {k - 1, k};
             Device p[2];
@@ -548,6 +573,7 @@ private:
     ZK_Scratch_Array<ZK_Vector> turned_segment_normals_;
     ZK_Scratch_Array<Point> world_;
     ZK_Scratch_Array<ZK_RGB32> flat_colors_;
+    ZK_Scratch_Array<float> facing_; // one a segment normal, while culling
     ZK_Cutting_Plane_Set planes_;
     ZK_Adjoint_Matrix eye_;
     ZK_Material material_;
@@ -604,8 +630,10 @@ void draw_linestrip(ZK_Renderer_Data const& renderer, ZK_Rendition const& rendit
     walk.choose(rendition->color->front_material);
     // A segment index names the segment's colour, its normal and its facing value alike.
     auto const run = [](int const* v, int const* s, int m) { return Run{v, v, s, v, s, m}; };
-    for_each_list_run(set.connectivity, set.connectivity_length,
-                      [&](int const* v, int const* s, int m) { walk.compute_flat_colors(run(v, s, m)); });
+    for_each_list_run(set.connectivity, set.connectivity_length, [&](int const* v, int const* s, int m) {
+        walk.compute_facing(run(v, s, m));
+        walk.compute_flat_colors(run(v, s, m));
+    });
     if (walk.draw_whole(set.natural_connectivity, 0, set.count, true))
         return;
     for_each_list_run(set.connectivity, set.connectivity_length,
@@ -648,45 +676,57 @@ void draw_lattice(ZK_Renderer_Data const& renderer, ZK_Rendition const& renditio
     int const longest = std::max(set.longest_face, 0);
     ZK_Scratch_Array<int> vertices(longest), color_at(longest), segment_at(longest), normal_at(longest),
         segment_normal_at(longest);
-    std::int64_t position = 0;
-    for (int f = 0; f < set.face_count; ++f) {
-        int const length = set.face_lengths[f];
-        if (length < 0 || position + length > set.connectivity_length || length > longest)
-            return; // the lists do not hold the faces they say
-        for (int k = 0; k < length; ++k) {
-            std::int64_t const at = position + k;
-            vertices[k] = index[at];
-            color_at[k] = set.vertex_color_indices ? set.vertex_color_indices[at] : index[at];
-            segment_at[k] = set.segment_color_indices ? set.segment_color_indices[at] : index[at];
-            normal_at[k] = set.vertex_normal_indices ? set.vertex_normal_indices[at] : index[at];
-            segment_normal_at[k] = set.segment_normal_indices ? set.segment_normal_indices[at] : int(at);
+    // Hands each face to `use`, its entries read through the index lists; stops where the lists do not hold the faces
+    // they say.
+    auto const each_face = [&](auto const& use) {
+        std::int64_t position = 0;
+        for (int f = 0; f < set.face_count; ++f) {
+            int const length = set.face_lengths[f];
+            if (length < 0 || position + length > set.connectivity_length || length > longest)
+                return;
+            for (int k = 0; k < length; ++k) {
+                std::int64_t const at = position + k;
+                vertices[k] = index[at];
+                color_at[k] = set.vertex_color_indices ? set.vertex_color_indices[at] : index[at];
+                segment_at[k] = set.segment_color_indices ? set.segment_color_indices[at] : index[at];
+                normal_at[k] = set.vertex_normal_indices ? set.vertex_normal_indices[at] : index[at];
+                segment_normal_at[k] = set.segment_normal_indices ? set.segment_normal_indices[at] : int(at);
+            }
+            use(f, Run{vertices.data(), color_at.data(), segment_at.data(), normal_at.data(), segment_normal_at.data(),
+                       length});
+            position += length;
         }
+    };
+    each_face([&](int, Run const& r) { walk.compute_facing(r); });
+    each_face([&](int f, Run const& r) {
         walk.set_face_material(face_material(set, f, caller_material), bool(set.materials));
         // A face of fewer than two entries has no segment.
-        if (length >= 2)
-            walk.walk(Run{vertices.data(), color_at.data(), segment_at.data(), normal_at.data(),
-                          segment_normal_at.data(), length});
-        position += length;
-    }
+        if (r.count >= 2)
+            walk.walk(r);
+    });
 }
 
 // What the action derives for the set, made in a record of the action's own handle before any pointer into it is
 // taken: the segment normals that facing and lighting need, and the colour forms that the drawing will read.
-template <class Handle> void prepare_record(Handle& handle, ZK_Rendition const& rendition) {
+// Gouraud and flat lighting shade from RGBA colours; Phong lines and unlit ones draw RGB32 colours, a segment's only
+// where the points have none. `material` says whether any material can light the set.
+template <class Handle> void prepare_record(Handle& handle, ZK_Rendition const& rendition, bool material) {
     ZK_Misc_Data const& misc = *rendition->misc;
     bool const lights = bool(rendition->color->light_set);
     bool const culling = misc.cull || misc.advanced_options.has(ZK_Advanced_Options::cull_other_side);
     if ((culling || (handle->vertex_normals && lights)) && !handle->segment_normals && handle->vertex_normals)
         handle.modify().generate_segment_normals(ZK_Segment_Mode::lines);
     bool const vertex_normals = handle->vertex_normals && misc.shading_mode != ZK_Shading_Mode::flat;
-    bool const lit = lights && (vertex_normals || handle->segment_normals);
-    handle.validate_vertex_rgb32();
-    handle.validate_segment_rgb32();
+    bool const lit = lights && material && (vertex_normals || handle->segment_normals);
     if (lit && !(vertex_normals && misc.shading_mode == ZK_Shading_Mode::per_pixel)) {
         handle.validate_vertex_rgba();
         if (!handle->vertex_rgba)
             handle.validate_segment_rgba();
+        return;
     }
+    handle.validate_vertex_rgb32();
+    if (!handle->vertex_rgb32)
+        handle.validate_segment_rgb32();
 }
 
 } // namespace
@@ -699,7 +739,7 @@ void ZR_Standard_Draw_3D_Linestrip(ZK_Renderer_Data const* renderer, ZK_Renditio
     ZK_Linestrip strip = *linestrip;
     if (!strip->connectivity)
         strip.set_natural_connectivity();
-    prepare_record(strip, *rendition);
+    prepare_record(strip, *rendition, bool((*rendition)->color->front_material));
     ZK_Segment_Set_Data const& set = *strip;
     if (set.points)
         draw_linestrip(*renderer, *rendition, set, set.points);
@@ -714,7 +754,7 @@ void ZR_Standard_Draw_3D_Lattice(ZK_Renderer_Data const* renderer, ZK_Rendition 
     ZK_Lattice mesh = *lattice;
     if (!mesh->connectivity)
         mesh.modify().set_natural_connectivity();
-    prepare_record(mesh, *rendition);
+    prepare_record(mesh, *rendition, (*rendition)->color->front_material || mesh->materials);
     if (mesh->segment_normals && !mesh->segment_normal_indices)
         mesh.modify().generate_segment_normal_indices();
     ZK_Complex_Segment_Set_Data const& set = *mesh;

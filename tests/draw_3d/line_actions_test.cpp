@@ -278,16 +278,25 @@ TEST(Linestrip3D, RunsEndAtTheWLimitAsThePolylinesDo) {
     EXPECT_EQ(from_strip[0].points.size(), 3U);
     EXPECT_EQ(from_strip[1].points.size(), 3U);
 
+    // A point that is not a number ends the runs on either side of it, inside the window too.
+    float const nan = std::nanf("");
     struct Case {
         std::vector<ZK_Point> points;
-        int record;
+        std::vector<int> records;
     };
-    for (Case const& c : {Case{{{-0.5F, 0, 0}, {0.5F, 0.5F, 0}}, int(draw_dc_polyline)},
-                          Case{{{0, 0, -9}, {0.1F, 0, -8}, {0.2F, 0, -7}}, -1}, Case{{{-9, 0, 0}, {-8, 0, 0}}, -1}}) {
+    for (Case const& c : {Case{{{-0.5F, 0, 0}, {0.5F, 0.5F, 0}}, {int(draw_dc_polyline)}},
+                          Case{{{0, 0, -9}, {0.1F, 0, -8}, {0.2F, 0, -7}}, {}}, Case{{{-9, 0, 0}, {-8, 0, 0}}, {}},
+                          Case{{{-0.5F, 0, 0}, {0.5F, 0, 0}, {nan, 0, 0}, {0, 0.5F, 0}, {0.3F, 0.6F, 0}},
+                               {int(draw_2d_polyline), int(draw_2d_polyline)}}}) {
         Line_Fixture f;
         ZK_Linestrip const s = linestrip(c.points);
         f.device->call<draw_3d_linestrip>(&f.rendition, &s);
-        EXPECT_EQ(records(), c.record < 0 ? std::vector<int>{} : std::vector<int>{c.record});
+        EXPECT_EQ(records(), c.records);
+        for (Strip_Call const& call : calls()) {
+            EXPECT_EQ(call.points.size(), 2U);
+            for (ZK_Point_D const& q : call.points)
+                EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+        }
     }
 }
 

@@ -115,6 +115,30 @@ TEST(LinestripLighting, GouraudDrawsEachSegmentAloneCulledByItsFacing) {
     EXPECT_EQ(records(), std::vector<int>{int(draw_dc_polyline)});
 }
 
+// Segments that share a segment normal share its facing value, the one taken at the end of the last of them in the
+// list. Seen from the eye, the normal (1, 0, 0) faces it at the first segment's end and turns away at the second's.
+TEST(LinestripLighting, SegmentsThatShareANormalShareItsFacing) {
+    std::vector<ZK_Point> const p = {{-0.5F, 0, 0}, {-0.3F, 0.2F, 0}, {0.5F, 0, 0}};
+    int const list[5] = {0, 1, 0, ~2, ~0};
+    ZK_Vector const sideways{1, 0, 0};
+    struct Case {
+        bool back, front;
+        std::size_t drawn;
+    };
+    for (Case const& c : {Case{true, false, 0}, Case{false, true, 2}}) {
+        Lit_Fixture f;
+        f.mode(gouraud);
+        f.cull(c.back, c.front);
+        ZK_Linestrip strip(3, p.data(), true);
+        std::vector<ZK_Vector> const normals(3, toward_eye);
+        strip.modify().set_vertex_normals(normals.data(), true);
+        strip.modify().set_segment_normals(1, &sideways, true);
+        strip.modify().set_connectivity(5, list, false, true);
+        f.device->call<draw_3d_linestrip>(&f.rendition, &strip);
+        EXPECT_EQ(calls().size(), c.drawn) << "cull " << c.back << c.front;
+    }
+}
+
 // With one segment colour every lit kind takes it as each segment's base; the flat path computes one colour per
 // segment normal, shaded once at the segment's end.
 TEST(LinestripLighting, OneSegmentColourIsEverySegmentsBase) {
