@@ -3,6 +3,7 @@
 #include "../offscreen_driver/offscreen_driver.h"
 #include "device_scenes.h"
 #include "line_scenes.h"
+#include "pick_scene.h"
 #include "shape_scenes.h"
 #include "surface_scenes.h"
 
@@ -167,6 +168,7 @@ std::vector<Scene> const& scenes() {
         out.insert(out.end(), shape_scenes().begin(), shape_scenes().end());
         out.insert(out.end(), surface_scenes().begin(), surface_scenes().end());
         out.insert(out.end(), line_scenes().begin(), line_scenes().end());
+        out.insert(out.end(), pick_scenes().begin(), pick_scenes().end());
         return out;
     }();
     return list;
@@ -179,7 +181,8 @@ Picture render_scene(std::size_t index, int width, int height, std::wstring cons
     std::wstring const module = std::wstring(offscreen_module_name) + L".so";
 #endif
     ZK_Dynamic_Load_Status status;
-    // The built-in scenes come first; the shape scenes follow them, then the surface scenes, then the line scenes.
+    // The built-in scenes come first; the shape scenes follow them, then the surface scenes, the line scenes and the
+    // scene for picking.
     Scene_Entry const* const entry = index < entries().size() ? &entries()[index] : nullptr;
     wchar_t const* const create_routine =
         entry && entry->look == Look::pen ? offscreen_create_plotter_routine : offscreen_create_routine;
@@ -197,12 +200,15 @@ Picture render_scene(std::size_t index, int width, int height, std::wstring cons
         ZK_Renderer const holder(device);
         std::size_t const shapes_end = entries().size() + shape_scenes().size();
         std::size_t const surfaces_end = shapes_end + surface_scenes().size();
+        std::size_t const lines_end = surfaces_end + line_scenes().size();
         if (!entry && index < shapes_end) {
             draw_shape_scene(*device, index - entries().size(), width, height);
         } else if (!entry && index < surfaces_end) {
             draw_surface_scene(*device, index - shapes_end, width, height);
-        } else if (!entry) {
+        } else if (!entry && index < lines_end) {
             draw_line_scene(*device, index - surfaces_end, width, height);
+        } else if (!entry) {
+            draw_pick_scene(*device);
         } else {
             if (entry->system != ZK_Color_System::rgb32)
                 use_color_system(*device, entry->system);

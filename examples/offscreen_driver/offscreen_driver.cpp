@@ -50,13 +50,17 @@ public:
     Offscreen_Device(int frame_width, int frame_height, bool with_depth, bool plotter)
         : width(frame_width), height(frame_height),
           pixels(std::size_t(frame_width) * std::size_t(frame_height), ZK_RGB32(255, 255, 255)) {
-        current_renderer_options.set_window_origin({0, 0});
-        current_renderer_options.set_window_size({frame_width, frame_height});
-        current_renderer_options.set_color_system(ZK_Color_System::rgb32);
-        if (with_depth) {
-            current_renderer_options.set_buffer_depth(depth_bits);
-            depth.assign(pixels.size(), farthest);
+        // The frame's options go into the defaults too, which establishing this device, or a renderer layered on it,
+        // starts from again.
+        for (ZK_Renderer_Options* options : {&default_renderer_options, &current_renderer_options}) {
+            options->set_window_origin({0, 0});
+            options->set_window_size({frame_width, frame_height});
+            options->set_color_system(ZK_Color_System::rgb32);
+            if (with_depth)
+                options->set_buffer_depth(depth_bits);
         }
+        if (with_depth)
+            depth.assign(pixels.size(), farthest);
         remember_pixel_form();
         set_action<ZK_Action_Id::draw_dci_rgb32_image>(draw_rows);
         set_action<ZK_Action_Id::draw_dci_index8_image>(draw_index8_rows);
