@@ -706,40 +706,44 @@ void draw_lattice(ZK_Renderer_Data const& renderer, ZK_Rendition const& renditio
     });
 }
 
-// What the action derives for the set, made in a record of the action's own handle before any pointer into it is
-// taken: the segment normals that facing and lighting need, and the colour forms that the drawing will read.
-// Gouraud and flat lighting shade from RGBA colours; Phong lines and unlit ones draw RGB32 colours, a segment's only
-// where the points have none. `material` says whether any material can light the set.
-template <class Handle> void prepare_record(Handle& handle, ZK_Rendition const& rendition, bool material) {
+// What the action derives for the set: the segment normals that facing and lighting need, and the colour forms that
+// the drawing will read. They are made in the record of the caller's handle (copied first when other handles share
+// it), before any pointer into it is taken, and stay there for later calls. Gouraud and flat lighting shade from RGBA
+// colours; Phong lines and unlit ones draw RGB32 colours, a segment's only where the points have none. `lit_parts`
+// says whether some of the set has a material to light it, `unlit_parts` whether some of it may have none.
+template <class Handle>
+void prepare_record(Handle& handle, ZK_Rendition const& rendition, bool lit_parts, bool unlit_parts) {
     ZK_Misc_Data const& misc = *rendition->misc;
     bool const lights = bool(rendition->color->light_set);
     bool const culling = misc.cull || misc.advanced_options.has(ZK_Advanced_Options::cull_other_side);
     if ((culling || (handle->vertex_normals && lights)) && !handle->segment_normals && handle->vertex_normals)
         handle.modify().generate_segment_normals(ZK_Segment_Mode::lines);
     bool const vertex_normals = handle->vertex_normals && misc.shading_mode != ZK_Shading_Mode::flat;
-    bool const lit = lights && material && (vertex_normals || handle->segment_normals);
-    if (lit && !(vertex_normals && misc.shading_mode == ZK_Shading_Mode::per_pixel)) {
+    bool const shaded = lights && (vertex_normals || handle->segment_normals);
+    bool const phong = vertex_normals && misc.shading_mode == ZK_Shading_Mode::per_pixel;
+    if (shaded && lit_parts && !phong) {
         handle.validate_vertex_rgba();
         if (!handle->vertex_rgba)
             handle.validate_segment_rgba();
-        return;
     }
-    handle.validate_vertex_rgb32();
-    if (!handle->vertex_rgb32)
-        handle.validate_segment_rgb32();
+    if (!shaded || unlit_parts || phong) {
+        handle.validate_vertex_rgb32();
+        if (!handle->vertex_rgb32)
+            handle.validate_segment_rgb32();
+    }
 }
 
 } // namespace
 
 void ZR_Standard_Draw_3D_Linestrip(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                                    ZK_Linestrip const* linestrip) {
-    if ((*linestrip)->count < 2)
+    auto& strip = const_cast<ZK_Linestrip&>(*linestrip);
+    if (!strip || strip->count < 2)
         return;
-    // The natural list, the normals and the colour forms are made in a record of the action's own handle.
-    ZK_Linestrip strip = *linestrip;
     if (!strip->connectivity)
         strip.set_natural_connectivity();
-    prepare_record(strip, *rendition, bool((*rendition)->color->front_material));
+    bool const material = bool((*rendition)->color->front_material);
+    prepare_record(strip, *rendition, material, !material);
     ZK_Segment_Set_Data const& set = *strip;
     if (set.points)
         draw_linestrip(*renderer, *rendition, set, set.points);
@@ -749,12 +753,14 @@ void ZR_Standard_Draw_3D_Linestrip(ZK_Renderer_Data const* renderer, ZK_Renditio
 
 void ZR_Standard_Draw_3D_Lattice(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                                  ZK_Lattice const* lattice) {
-    if ((*lattice)->count < 3)
+    auto& mesh = const_cast<ZK_Lattice&>(*lattice);
+    if (!mesh || mesh->count < 3)
         return;
-    ZK_Lattice mesh = *lattice;
     if (!mesh->connectivity)
         mesh.modify().set_natural_connectivity();
-    prepare_record(mesh, *rendition, (*rendition)->color->front_material || mesh->materials);
+    // A face without a material of its own takes the caller's; only where there is none is it unlit.
+    bool const material = bool((*rendition)->color->front_material);
+    prepare_record(mesh, *rendition, material || mesh->materials, !material);
     if (mesh->segment_normals && !mesh->segment_normal_indices)
         mesh.modify().generate_segment_normal_indices();
     ZK_Complex_Segment_Set_Data const& set = *mesh;

@@ -372,4 +372,20 @@ TEST(Lattice3D, LatticeLinestripAndPolylineDrawTheSameSegments) {
     EXPECT_TRUE(calls().empty());
 }
 
+// The natural list that a draw makes stays in the caller's record for the next draw.
+TEST(Lattice3D, TheNaturalListsStayInTheRecord) {
+    std::vector<ZK_Point> const points = {{-0.5F, 0, 0}, {0.5F, 0, 0}, {0.5F, 0.5F, 0}};
+    Line_Fixture f;
+    ZK_Linestrip const strip = linestrip({points[0], points[1]});
+    f.device->call<draw_3d_linestrip>(&f.rendition, &strip);
+    ASSERT_EQ(strip->connectivity_length, 3);
+    EXPECT_EQ(std::vector<int>(strip->connectivity, strip->connectivity + 3), (std::vector<int>{0, ~1, ~0}));
+    ZK_Lattice const lattice(3, points.data(), true);
+    f.device->call<draw_3d_lattice>(&f.rendition, &lattice);
+    ASSERT_EQ(lattice->face_count, 1);
+    EXPECT_EQ(lattice->face_lengths[0], 3);
+    EXPECT_EQ(std::vector<int>(lattice->connectivity, lattice->connectivity + 3), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(records(), (std::vector<int>{int(draw_dc_polyline), int(draw_dc_polyline)}));
+}
+
 } // namespace
