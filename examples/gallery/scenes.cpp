@@ -173,20 +173,16 @@ std::vector<Scene> const& scenes() {
 }
 
 Picture render_scene(std::size_t index, int width, int height, std::wstring const& driver_folder, std::string& error) {
-#if defined(_WIN32)
-    std::wstring const module = std::wstring(offscreen_module_name) + L".dll";
-#else
-    std::wstring const module = std::wstring(offscreen_module_name) + L".so";
-#endif
+    wchar_t const* const module = offscreen_module_file;
     ZK_Dynamic_Load_Status status;
     // The built-in scenes come first; the shape scenes follow them, then the surface scenes, then the line scenes.
     Scene_Entry const* const entry = index < entries().size() ? &entries()[index] : nullptr;
     wchar_t const* const create_routine =
         entry && entry->look == Look::pen ? offscreen_create_plotter_routine : offscreen_create_routine;
     auto const create = reinterpret_cast<Offscreen_Create>(
-        ZR_Load_Dynamic_Routine(module.c_str(), create_routine, driver_folder.c_str(), &status));
+        ZR_Load_Dynamic_Routine(module, create_routine, driver_folder.c_str(), &status));
     auto const pixels = reinterpret_cast<Offscreen_Pixels>(
-        ZR_Load_Dynamic_Routine(module.c_str(), offscreen_pixels_routine, driver_folder.c_str(), &status));
+        ZR_Load_Dynamic_Routine(module, offscreen_pixels_routine, driver_folder.c_str(), &status));
     if (!create || !pixels) {
         error = "the off-screen driver did not load (status " + std::to_string(status.value) + ")";
         return {};
@@ -211,8 +207,8 @@ Picture render_scene(std::size_t index, int width, int height, std::wstring cons
         ZK_RGB32 const* frame = pixels(device);
         picture = {width, height, std::vector<ZK_RGB32>(frame, frame + std::size_t(width) * std::size_t(height))};
     }
-    ZR_Unload_Dynamic_Routine(module.c_str(), create_routine, driver_folder.c_str());
-    ZR_Unload_Dynamic_Routine(module.c_str(), offscreen_pixels_routine, driver_folder.c_str());
+    ZR_Unload_Dynamic_Routine(module, create_routine, driver_folder.c_str());
+    ZR_Unload_Dynamic_Routine(module, offscreen_pixels_routine, driver_folder.c_str());
     return picture;
 }
 
