@@ -531,11 +531,11 @@ std::size_t to_ansi(wchar_t const* text, char* narrow_text, std::size_t capacity
         std::size_t const length = encode(static_cast<std::uint32_t>(*c), bytes);
         if (length == 0)
             return 0;
-        if (needed + length <= capacity)
+        if (narrow_text && needed + length <= capacity)
             std::memcpy(narrow_text + needed - 1, bytes, length);
         needed += length;
     }
-    if (needed <= capacity)
+    if (narrow_text && needed <= capacity)
         narrow_text[needed - 1] = 0;
     return needed;
 }
