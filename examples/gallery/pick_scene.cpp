@@ -20,10 +20,13 @@ constexpr Square squares[3] = {
     {back_square, -0.65F, -0.65F, 0.85F, 1, ZK_RGB32(40, 80, 210)},
 };
 
+void draw_for_the_sheet(ZK_Device_Data& device, int, int) { draw_pick_scene(device); }
+
 } // namespace
 
 std::vector<Scene> const& pick_scenes() {
-    static std::vector<Scene> const list = {{"overlap", "three squares at three depths, for picking"}};
+    static std::vector<Scene> const list = {
+        {"overlap", "three squares at three depths, for picking", draw_for_the_sheet}};
     return list;
 }
 

@@ -127,22 +127,17 @@ public:
     Offscreen_Module() {
         ZK_Dynamic_Load_Status status;
         create = reinterpret_cast<Offscreen_Create>(
-            ZR_Load_Dynamic_Routine(module.c_str(), offscreen_create_routine, folder, &status));
+            ZR_Load_Dynamic_Routine(offscreen_module_file, offscreen_create_routine, folder, &status));
         pixels = reinterpret_cast<Offscreen_Pixels>(
-            ZR_Load_Dynamic_Routine(module.c_str(), offscreen_pixels_routine, folder, &status));
+            ZR_Load_Dynamic_Routine(offscreen_module_file, offscreen_pixels_routine, folder, &status));
     }
     Offscreen_Module(Offscreen_Module const&) = delete;
     Offscreen_Module& operator=(Offscreen_Module const&) = delete;
     ~Offscreen_Module() {
-        ZR_Unload_Dynamic_Routine(module.c_str(), offscreen_create_routine, folder);
-        ZR_Unload_Dynamic_Routine(module.c_str(), offscreen_pixels_routine, folder);
+        ZR_Unload_Dynamic_Routine(offscreen_module_file, offscreen_create_routine, folder);
+        ZR_Unload_Dynamic_Routine(offscreen_module_file, offscreen_pixels_routine, folder);
     }
 
-#if defined(_WIN32)
-    std::wstring const module = std::wstring(offscreen_module_name) + L".dll";
-#else
-    std::wstring const module = std::wstring(offscreen_module_name) + L".so";
-#endif
     static constexpr wchar_t folder[] = L"drivers";
     Offscreen_Create create = nullptr;
     Offscreen_Pixels pixels = nullptr;
