@@ -49,16 +49,24 @@ struct Run {
     int count;
 };
 
+// How many of each attribute the walk may read; 0 makes it absent.
+struct Extent {
+    int vertex_colors;
+    int vertex_normals;
+    int segment_colors;
+    int segment_normals;
+};
+
 template <class Point, class Device> class Segment_Walk {
 public:
-    // `color_count` vertex colours and `normal_count` vertex normals; `lattice` reads segment colours one a segment,
-    // never as a single colour.
+    // `lattice` reads segment colours one a segment, never as a single colour.
     Segment_Walk(ZK_Renderer_Data const& renderer, ZK_Rendition const& caller, ZK_Segment_Set_Data const& set,
-                 Point const* points, int color_count, int normal_count, int longest_run, bool lattice)
+                 Point const* points, Extent const& extent, int longest_run, bool lattice)
         : renderer_(renderer), caller_(caller), local_(caller), set_(set), points_(points), n_(set.count), device_(n_),
           w_(n_), codes_(n_), run_points_(std::int64_t{longest_run} + 2), run_colors_(std::int64_t{longest_run} + 2),
-          run_capacity_(std::int64_t{longest_run} + 2), color_count_(color_count), normal_count_(normal_count),
-          lattice_(lattice) {
+          run_capacity_(std::int64_t{longest_run} + 2), color_count_(extent.vertex_colors),
+          normal_count_(extent.vertex_normals), segment_count_(extent.segment_colors),
+          segment_normal_count_(extent.segment_normals), lattice_(lattice) {
         ZK_Clip_Code all = 0;
         inside_ = ZR_Transform_And_Clip(&caller, n_, points, device_.data(), w_.data(), codes_.data(), &all);
         at_limit_ = (all & ZK_Clip::behind_eye) != 0;
@@ -87,24 +95,24 @@ public:
     // Facing values need segment normals; without them the call is not culled.
     void prepare_normals() {
         bool const lights = bool(caller_->color->light_set);
-        if (!set_.segment_normals) {
+        if (!segment_normals()) {
             cull_back_ = cull_front_ = false;
         } else if (cull_back_ || cull_front_) {
             eye_ = local_.object_to_projected().adjoint();
-            facing_.reserve(set_.segment_normal_count);
+            facing_.reserve(segment_normal_count_);
         }
-        lit_possible_ = lights && ((mode_ != ZK_Shading_Mode::flat && set_.vertex_normals) || set_.segment_normals);
+        lit_possible_ = lights && ((mode_ != ZK_Shading_Mode::flat && vertex_normals()) || segment_normals());
         if (!lit_possible_)
             return;
         ZK_Adjoint_Matrix const modelling = local_->transform->modelling.adjoint();
-        if (set_.vertex_normals && mode_ != ZK_Shading_Mode::flat) {
+        if (vertex_normals() && mode_ != ZK_Shading_Mode::flat) {
             turned_vertex_normals_.reserve(normal_count_);
             modelling.transform(normal_count_, set_.vertex_normals, turned_vertex_normals_.data());
         }
-        if (set_.segment_normals) {
-            turned_segment_normals_.reserve(set_.segment_normal_count);
-            modelling.transform(set_.segment_normal_count, set_.segment_normals, turned_segment_normals_.data());
-            flat_colors_.reserve(set_.segment_normal_count);
+        if (segment_normals()) {
+            turned_segment_normals_.reserve(segment_normal_count_);
+            modelling.transform(segment_normal_count_, set_.segment_normals, turned_segment_normals_.data());
+            flat_colors_.reserve(segment_normal_count_);
         }
         world_.reserve(n_);
         local_->transform->modelling.transform(n_, points_, world_.data());
@@ -123,11 +131,11 @@ public:
             unlit_coloring();
             return;
         }
-        bool const vertex_normals = set_.vertex_normals && mode_ != ZK_Shading_Mode::flat;
-        lighting_ = mode_ == ZK_Shading_Mode::per_pixel && vertex_normals ? Lighting::phong
-                    : vertex_normals                                      ? Lighting::gouraud
-                                                                          : Lighting::flat;
-        bool const segment_colors = set_.segment_count > 0;
+        bool const turned = vertex_normals() && mode_ != ZK_Shading_Mode::flat;
+        lighting_ = mode_ == ZK_Shading_Mode::per_pixel && turned ? Lighting::phong
+                    : turned                                      ? Lighting::gouraud
+                                                                  : Lighting::flat;
+        bool const segment_colors = segment_count_ > 0;
         if (lighting_ == Lighting::phong)
             coloring_ = set_.vertex_rgb32 && color_count_ > 0  ? Coloring::vertex
                         : set_.segment_rgb32 && segment_colors ? Coloring::segment
@@ -157,7 +165,7 @@ public:
             return;
         for (int k = 1; k < r.count; ++k) {
             int const s = r.segment_normals[k], v = r.vertices[k];
-            if (s >= 0 && s < set_.segment_normal_count && v >= 0 && v < n_)
+            if (s >= 0 && s < segment_normal_count_ && v >= 0 && v < n_)
                 eye_.facing(set_.segment_normals[s], points_[v], facing_[s]);
         }
     }
@@ -203,6 +211,8 @@ public:
     }
 
 private:
+    bool vertex_normals() const { return set_.vertex_normals && normal_count_ > 0; }
+    bool segment_normals() const { return set_.segment_normals && segment_normal_count_ > 0; }
     bool behind(int v) const { return (codes_[v] & ZK_Clip::behind_eye) != 0; }
     bool usable(int v) const { return (codes_[v] & not_finite) == 0; }
     bool single_color() const { return !lattice_ && segment_color_count() == 1; }
@@ -213,17 +223,17 @@ private:
     bool lit() const { return lighting_ != Lighting::none; }
 
     void unlit_coloring() {
-        coloring_ = set_.vertex_rgb32 && color_count_ > 0          ? Coloring::vertex
-                    : set_.segment_rgb32 && set_.segment_count > 0 ? Coloring::segment
-                                                                   : Coloring::plain;
+        coloring_ = set_.vertex_rgb32 && color_count_ > 0      ? Coloring::vertex
+                    : set_.segment_rgb32 && segment_count_ > 0 ? Coloring::segment
+                                                               : Coloring::plain;
     }
 
-    int segment_color_count() const { return computed_ ? set_.segment_normal_count : set_.segment_count; }
+    int segment_color_count() const { return computed_ ? segment_normal_count_ : segment_count_; }
     ZK_RGB32 const* segment_colors() const { return computed_ ? flat_colors_.data() : set_.segment_rgb32; }
 
     // Which segment colour a segment index reads: the only one when there is one, else its own.
     int segment_index(int s) const {
-        int const count = lit() ? set_.segment_count : segment_color_count();
+        int const count = lit() ? segment_count_ : segment_color_count();
         return count == 1 ? 0 : std::clamp(s, 0, std::max(count - 1, 0));
     }
 
@@ -235,13 +245,14 @@ private:
             return false;
         if (coloring_ == Coloring::vertex && !inside(r.colors, r.count, color_count_))
             return false;
-        bool const vertex_normals = lighting_ == Lighting::phong || lighting_ == Lighting::gouraud;
-        if (vertex_normals && !inside(r.vertex_normals, r.count, normal_count_))
+        bool const reads_vertex_normals = lighting_ == Lighting::phong || lighting_ == Lighting::gouraud;
+        if (reads_vertex_normals && !inside(r.vertex_normals, r.count, normal_count_))
             return false;
-        bool const segment_normals =
-            set_.segment_normals &&
+        bool const reads_segment_normals =
+            segment_normals() &&
             (cull_back_ || cull_front_ || lighting_ == Lighting::flat || lighting_ == Lighting::gouraud);
-        return !segment_normals || r.count < 2 || inside(r.segment_normals + 1, r.count - 1, set_.segment_normal_count);
+        return !reads_segment_normals || r.count < 2 ||
+               inside(r.segment_normals + 1, r.count - 1, segment_normal_count_);
     }
 
     // Whether the segment ending at entry k survives the culling.
@@ -265,7 +276,7 @@ private:
     }
 
     ZK_RGBA const* segment_base(Run const& r, int k) const {
-        return set_.segment_rgba && set_.segment_count > 0 ? &set_.segment_rgba[segment_index(r.segments[k])] : nullptr;
+        return set_.segment_rgba && segment_count_ > 0 ? &set_.segment_rgba[segment_index(r.segments[k])] : nullptr;
     }
 
     ZK_RGB32 flat_color(Run const& r, int k) const {
@@ -485,8 +496,7 @@ private:
         if (lighting_ == Lighting::phong)
             return set_.segment_rgb32[segment_index(r.segments[k])];
         ZK_RGBA const* base = coloring_ == Coloring::vertex ? &set_.vertex_rgba[r.colors[e]] : segment_base(r, k);
-        ZK_Vector const* segment_normal =
-            set_.segment_normals ? &turned_segment_normals_[r.segment_normals[k]] : nullptr;
+        ZK_Vector const* segment_normal = segment_normals() ? &turned_segment_normals_[r.segment_normals[k]] : nullptr;
         if (lighting_ == Lighting::flat)
             return shade(segment_normal, vertex, base, nullptr, 1);
         return shade(&turned_vertex_normals_[r.vertex_normals[e]], vertex, base, segment_normal, 0);
@@ -588,6 +598,8 @@ private:
     std::int64_t run_capacity_;
     int color_count_;
     int normal_count_;
+    int segment_count_; // segment colours
+    int segment_normal_count_;
     bool lattice_;
     int inside_ = 0;
     int count_ = 0;
@@ -623,7 +635,8 @@ template <class Point>
 void draw_linestrip(ZK_Renderer_Data const& renderer, ZK_Rendition const& rendition, ZK_Segment_Set_Data const& set,
                     Point const* points) {
     using Device = Point;
-    Segment_Walk<Point, Device> walk(renderer, rendition, set, points, set.count, set.count, set.count, false);
+    Extent const extent{set.count, set.count, set.segment_count, set.segment_normal_count};
+    Segment_Walk<Point, Device> walk(renderer, rendition, set, points, extent, set.count, false);
     if (!walk.visible())
         return;
     walk.prepare_normals();
@@ -640,6 +653,20 @@ void draw_linestrip(ZK_Renderer_Data const& renderer, ZK_Rendition const& rendit
                       [&](int const* v, int const* s, int m) { walk.walk(run(v, s, m)); });
 }
 
+// An attribute whose index list, given or the index list in its place, names an entry outside its array is absent.
+Extent lattice_extent(ZK_Complex_Segment_Set_Data const& set) {
+    int const length = set.connectivity ? std::max(set.connectivity_length, 0) : 0;
+    auto const reach = [&](int const* given, int count) {
+        int const* list = given ? given : set.connectivity;
+        bool const fits = list && std::all_of(list, list + length, [count](int i) { return i >= 0 && i < count; });
+        return fits ? count : 0;
+    };
+    return {reach(set.vertex_color_indices, set.vertex_color_count > 0 ? set.vertex_color_count : set.count),
+            reach(set.vertex_normal_indices, set.vertex_normal_count > 0 ? set.vertex_normal_count : set.count),
+            reach(set.segment_color_indices, set.segment_count),
+            set.segment_normal_indices ? reach(set.segment_normal_indices, set.segment_normal_count) : 0};
+}
+
 // A face's material: its own entry when that names one, else the rendition's.
 ZK_Material face_material(ZK_Complex_Segment_Set_Data const& set, int face, ZK_Material const& caller) {
     if (!set.materials)
@@ -654,10 +681,8 @@ template <class Point>
 void draw_lattice(ZK_Renderer_Data const& renderer, ZK_Rendition const& rendition,
                   ZK_Complex_Segment_Set_Data const& set, Point const* points) {
     using Device = Point;
-    int const colors = set.vertex_color_count > 0 ? set.vertex_color_count : set.count;
-    int const normals = set.vertex_normal_count > 0 ? set.vertex_normal_count : set.count;
-    Segment_Walk<Point, Device> walk(renderer, rendition, set, points, colors, normals, std::max(set.longest_face, 2),
-                                     true);
+    Segment_Walk<Point, Device> walk(renderer, rendition, set, points, lattice_extent(set),
+                                     std::max(set.longest_face, 2), true);
     if (!walk.visible())
         return;
     walk.prepare_normals();

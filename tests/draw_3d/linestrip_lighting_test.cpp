@@ -238,6 +238,34 @@ TEST(LinestripLighting, LatticeFacesTakeTheirMaterials) {
     EXPECT_TRUE(f.rendition->color->front_material == caller);
 }
 
+// An attribute whose index list, given or defaulted, reaches past its array is absent: the face is drawn without it.
+TEST(LinestripLighting, ALatticeDrawsWithoutAnAttributeItsListOverruns) {
+    std::vector<ZK_Point> const four = {{-0.5F, 0, 0}, {0, 0.2F, 0}, {0.5F, 0, 0}, {0.5F, 0.5F, 0}};
+    ZK_RGB32 const two_colors[2] = {ZK_RGB32(255, 0, 0), ZK_RGB32(0, 255, 0)};
+    std::vector<ZK_Vector> const two_normals(2, toward_eye);
+    struct Case {
+        bool lit; // two vertex normals when lit, else two vertex colours
+        int record;
+    };
+    for (Case const& c : {Case{false, int(draw_dc_polyline)}, Case{true, int(draw_2d_colorized_polyline)}}) {
+        Lit_Fixture f;
+        f.mode(gouraud);
+        ZK_Lattice lattice(4, four.data(), true);
+        if (c.lit) {
+            lattice.modify().set_vertex_normals(2, two_normals.data(), true);
+        } else {
+            f.rendition.modify_color().light_set = ZK_Light_Set();
+            lattice.modify().set_vertex_colors(2, two_colors, true);
+        }
+        f.device->call<draw_3d_lattice>(&f.rendition, &lattice);
+        SCOPED_TRACE(c.lit ? "short normals" : "short colours");
+        ASSERT_EQ(records(), std::vector<int>{c.record});
+        EXPECT_EQ(calls()[0].points.size(), 4U);
+        // Without vertex normals the lit face is flat, shaded once a segment.
+        EXPECT_EQ(f.shades.size(), c.lit ? 3U : 0U);
+    }
+}
+
 // Lit, a lattice and a line strip over the same points still draw the same pieces: nothing behind the w limit and
 // nothing that a cutting plane removes.
 TEST(LinestripLighting, LitLatticeAndStripDrawTheSamePieces) {
