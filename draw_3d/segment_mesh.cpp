@@ -636,7 +636,9 @@ void draw_linestrip(ZK_Renderer_Data const& renderer, ZK_Rendition const& rendit
                     Point const* points) {
     using Device = Point;
     Extent const extent{set.count, set.count, set.segment_count, set.segment_normal_count};
-    Segment_Walk<Point, Device> walk(renderer, rendition, set, points, extent, set.count, false);
+    // A list may visit its points more than once: its runs are as long as half the list, plus its first vertex.
+    int const longest_run = std::max(set.count, std::max(set.connectivity_length, 0) / 2 + 1);
+    Segment_Walk<Point, Device> walk(renderer, rendition, set, points, extent, longest_run, false);
     if (!walk.visible())
         return;
     walk.prepare_normals();

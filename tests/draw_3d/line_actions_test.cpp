@@ -372,6 +372,34 @@ TEST(Lattice3D, LatticeLinestripAndPolylineDrawTheSameSegments) {
     EXPECT_TRUE(calls().empty());
 }
 
+// A list may visit its points again and again: a run longer than the point array is drawn whole.
+TEST(Linestrip3D, ARunLongerThanThePointsIsDrawnWhole) {
+    std::vector<ZK_Point> const points = {{-0.5F, 0, 0}, {0.5F, 0, 0}, {0, 0.5F, 0}};
+    int const vertices = 200;
+    std::vector<int> list = {0};
+    for (int k = 1; k < vertices; ++k) {
+        bool const last = k + 1 == vertices;
+        list.push_back(last ? ~(k % 3) : k % 3);
+        list.push_back(last ? ~(k - 1) : k - 1);
+    }
+    for (bool colored : {false, true}) {
+        Line_Fixture f;
+        ZK_Linestrip strip = linestrip(points);
+        strip.modify().set_connectivity(int(list.size()), list.data(), false, true);
+        strip.modify().natural_connectivity = false;
+        std::vector<ZK_RGB32> const colors(vertices - 1, ZK_RGB32(0, 0, 255));
+        if (colored)
+            strip.modify().set_segment_colors(vertices - 1, colors.data(), true);
+        f.device->call<draw_3d_linestrip>(&f.rendition, &strip);
+        ASSERT_EQ(records(), std::vector<int>{colored ? int(draw_2d_colorized_polyline) : int(draw_2d_polyline)});
+        ASSERT_EQ(calls()[0].points.size(), std::size_t(vertices));
+        EXPECT_EQ(calls()[0].points[199], calls()[0].points[1]);
+        if (colored) {
+            EXPECT_EQ(calls()[0].colors, colors);
+        }
+    }
+}
+
 // The natural list that a draw makes stays in the caller's record for the next draw.
 TEST(Lattice3D, TheNaturalListsStayInTheRecord) {
     std::vector<ZK_Point> const points = {{-0.5F, 0, 0}, {0.5F, 0, 0}, {0.5F, 0.5F, 0}};
