@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -200,6 +203,177 @@ TEST(Tristrip, TexturedTrianglesWithSegmentColoursGoAlone) {
         EXPECT_EQ(call.parameters[2], (ZK_Parameter{float(t + 1), 0, 0}));
         EXPECT_EQ(call.colors, std::vector<ZK_RGB32>(3, colors[t]));
     }
+}
+
+// The record of the double branch that stands for a record of the float branch.
+int double_record(int record) {
+    switch (record) {
+    case 10:
+    case 11: return 14;
+    case 15:
+    case 16: return 19;
+    case 20:
+    case 21: return 24;
+    case 25: return 29;
+    case 30:
+    case 31: return 34;
+    default: return -1;
+    }
+}
+
+template <class T> bool near(std::vector<T> const& a, std::vector<T> const& b, float tolerance);
+template <> bool near(std::vector<float> const& a, std::vector<float> const& b, float tolerance) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(std::abs(a[i] - b[i]) <= tolerance))
+            return false;
+    return true;
+}
+template <class T> std::vector<float> flatten(std::vector<T> const& values) {
+    std::vector<float> out;
+    for (T const& v : values) {
+        if constexpr (std::is_same_v<T, ZK_Parameter>)
+            out.insert(out.end(), {v.u, v.v, v.w});
+        else
+            out.insert(out.end(), {float(v.x), float(v.y), float(v.z)});
+    }
+    return out;
+}
+
+// The attributes of a strip of six points, for the kinds.
+std::vector<ZK_Vector> const vertex_normals(6, ZK_Vector{0.1F, 0, -1});
+std::vector<ZK_Vector> const segment_normals(4, ZK_Vector{0, 0.1F, -1});
+ZK_RGB32 const segment_colors[4] = {{10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {40, 0, 0}};
+std::vector<ZK_RGB32> const vertex_colors = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}, {13, 14, 15}, {16, 17, 18}};
+std::vector<ZK_RGBA> const vertex_rgba(6, ZK_RGBA{0.5F, 0.25F, 1, 1});
+std::vector<ZK_Parameter> const strip_parameters = {{0, 0, 0},    {0.2F, 1, 0}, {0.4F, 0, 0},
+                                                    {0.6F, 1, 0}, {0.8F, 0, 0}, {1, 1, 0}};
+
+void light(Tristrip_Fixture& f) {
+    f.add_light();
+    f.rendition.set_material(ZK_Material(new support::Recording_Material));
+}
+
+void give_texture(Tristrip_Fixture& f) {
+    ZK_Basic_Textured_Material material;
+    material.modify().texture = ZK_Simple_Image_Texture();
+    f.rendition.set_material(material);
+}
+
+// The coordinates of the points, in strip order or, for `sorted`, in the order of their x.
+std::vector<float> corners(std::vector<ZK_Point_D> points, bool sorted) {
+    if (sorted)
+        std::sort(points.begin(), points.end(), [](ZK_Point_D const& a, ZK_Point_D const& b) { return a.x < b.x; });
+    return flatten(points);
+}
+
+TEST(Tristrip, DoublePointsMakeTheSameCallsThroughTheDoubleActions) {
+    struct Case {
+        char const* name;
+        void (*setup)(Tristrip_Fixture&, ZK_Tristrip&);
+    };
+    Case const cases[] = {
+        {"plain", [](Tristrip_Fixture&, ZK_Tristrip&) {}},
+        {"colorized",
+         [](Tristrip_Fixture&, ZK_Tristrip& s) { s.modify().set_segment_colors(4, segment_colors, true); }},
+        {"Gouraud",
+         [](Tristrip_Fixture&, ZK_Tristrip& s) { s.modify().set_vertex_colors(vertex_colors.data(), true); }},
+        {"textured",
+         [](Tristrip_Fixture& f, ZK_Tristrip& s) {
+             give_texture(f);
+             s.modify().set_vertex_parameters(strip_parameters.data(), 1, true);
+             s.modify().set_vertex_normals(vertex_normals.data(), true);
+             s.modify().set_vertex_colors(vertex_colors.data(), true);
+         }},
+        {"textured, segment colours",
+         [](Tristrip_Fixture& f, ZK_Tristrip& s) {
+             give_texture(f);
+             s.modify().set_vertex_parameters(strip_parameters.data(), 1, true);
+             s.modify().set_segment_colors(4, segment_colors, true);
+         }},
+        {"Phong",
+         [](Tristrip_Fixture& f, ZK_Tristrip& s) {
+             light(f);
+             f.rendition.modify_misc().shading_mode = ZK_Shading_Mode::per_pixel;
+             s.modify().set_vertex_normals(vertex_normals.data(), true);
+             s.modify().set_vertex_colors(vertex_colors.data(), true);
+         }},
+        {"Phong, segment colours",
+         [](Tristrip_Fixture& f, ZK_Tristrip& s) {
+             light(f);
+             f.rendition.modify_misc().shading_mode = ZK_Shading_Mode::per_pixel;
+             s.modify().set_vertex_normals(vertex_normals.data(), true);
+             s.modify().set_segment_colors(4, segment_colors, true);
+         }},
+        {"per vertex",
+         [](Tristrip_Fixture& f, ZK_Tristrip& s) {
+             light(f);
+             s.modify().set_vertex_normals(vertex_normals.data(), true);
+         }},
+        {"flat",
+         [](Tristrip_Fixture& f, ZK_Tristrip& s) {
+             light(f);
+             f.rendition.modify_misc().shading_mode = ZK_Shading_Mode::flat;
+             s.modify().set_segment_normals(4, segment_normals.data(), true);
+         }},
+        {"flat, vertex colours",
+         [](Tristrip_Fixture& f, ZK_Tristrip& s) {
+             light(f);
+             f.rendition.modify_misc().shading_mode = ZK_Shading_Mode::flat;
+             s.modify().set_segment_normals(4, segment_normals.data(), true);
+             s.modify().set_vertex_colors(vertex_rgba.data(), true);
+         }},
+    };
+    enum class Where { inside, partly_outside, at_the_w_limit, culled };
+    for (Case const& c : cases)
+        for (Where where : {Where::inside, Where::partly_outside, Where::at_the_w_limit, Where::culled}) {
+            std::vector<ZK_Point> points = zigzag(6);
+            if (where == Where::partly_outside)
+                points[5].x = 3;
+            if (where == Where::at_the_w_limit)
+                points[3].z = -8;
+            std::vector<ZK_Point_D> points_d;
+            for (ZK_Point const& p : points)
+                points_d.push_back({p.x, p.y, p.z});
+            std::vector<strip_test::Strip_Call> drawn[2];
+            for (int precision = 0; precision < 2; ++precision) {
+                Tristrip_Fixture f;
+                ZK_Tristrip strip =
+                    precision == 0 ? ZK_Tristrip(6, points.data(), true) : ZK_Tristrip(6, points_d.data(), true);
+                c.setup(f, strip);
+                if (where == Where::culled)
+                    f.rendition.modify_misc().cull = true;
+                f.draw(strip);
+                drawn[precision] = calls();
+            }
+            std::string const name = std::string(c.name) + " " + std::to_string(int(where));
+            ASSERT_FALSE(drawn[0].empty()) << name;
+            ASSERT_EQ(drawn[0].size(), drawn[1].size()) << name;
+            // The double clipper at the w limit turns the corners of a piece round instead of sorting them by w,
+            // so pieces are compared as sets of corners.
+            bool const turned = where == Where::at_the_w_limit;
+            for (std::size_t i = 0; i < drawn[0].size(); ++i) {
+                strip_test::Strip_Call const& a = drawn[0][i];
+                strip_test::Strip_Call const& b = drawn[1][i];
+                std::string const call = name + " call " + std::to_string(i);
+                EXPECT_EQ(double_record(a.record), b.record) << call;
+                EXPECT_TRUE(near(corners(a.points, turned), corners(b.points, turned), 1e-3F)) << call;
+                EXPECT_EQ(a.colors.size(), b.colors.size()) << call;
+                EXPECT_EQ(a.single_color, b.single_color) << call;
+                EXPECT_EQ(a.normals.size(), b.normals.size()) << call;
+                EXPECT_EQ(a.w.size(), b.w.size()) << call;
+                EXPECT_EQ(a.parameters.size(), b.parameters.size()) << call;
+                EXPECT_EQ(a.width, b.width) << call;
+                EXPECT_FALSE(b.has_positions) << call;
+                if (turned)
+                    continue;
+                EXPECT_EQ(a.colors, b.colors) << call;
+                EXPECT_TRUE(near(flatten(a.normals), flatten(b.normals), 1e-5F)) << call;
+                EXPECT_TRUE(near(a.w, b.w, 1e-5F)) << call;
+                EXPECT_TRUE(near(flatten(a.parameters), flatten(b.parameters), 1e-5F)) << call;
+            }
+        }
 }
 
 TEST(Tristrip, NothingLeaksWhenAnAllocationFails) {
