@@ -130,37 +130,44 @@ TEST(SurfaceStrip, PiecesUnderAComplexClipKeepTheTrianglesDepthAndAttributes) {
     // A U-shaped region over the floor's square.
     ZK_Point const outline[] = {{4, 4, 0},   {60, 4, 0},  {60, 60, 0}, {40, 60, 0},
                                 {40, 24, 0}, {24, 24, 0}, {24, 60, 0}, {4, 60, 0}};
-    ZK_Contour_Set const region(8, outline, true);
+    ZK_Point_D outline_d[8];
+    for (int i = 0; i < 8; ++i)
+        outline_d[i] = {outline[i].x, outline[i].y, outline[i].z};
     ZK_DCI_Point const points[4] = {{8, 8, 100}, {56, 8, 100}, {8, 56, 175}, {56, 56, 175}};
     ZK_Parameter const parameters[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
     ZK_RGB32 const colors[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-    Perspective_Fixture plain, clipped;
-    clipped.rendition.set_complex_clip(region, false);
-    for (Perspective_Fixture* f : {&plain, &clipped})
-        ZR_Standard_Draw_DCI_Textured_Polytriangle(f->device, &f->rendition, 4, points, colors, parameters, 1, nullptr,
-                                                   nullptr);
-    int inside = 0;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            bool const in_region = region->point_inside(ZK_Point{x + 0.5F, y + 0.5F, 0});
-            int const writes = clipped.device->writes(x, y);
-            ASSERT_LE(writes, 1) << x << " " << y;
-            if (!in_region && writes > 0) {
-                // Only pixels along the region's edges may be touched by rounding.
-                ASSERT_TRUE(region->point_inside(ZK_Point{x - 0.5F, y - 0.5F, 0}) ||
-                            region->point_inside(ZK_Point{x + 1.5F, y + 1.5F, 0}))
-                    << x << " " << y;
+    // The region in either precision.
+    for (bool wide : {false, true}) {
+        SCOPED_TRACE(wide);
+        ZK_Contour_Set const region = wide ? ZK_Contour_Set(8, outline_d, true) : ZK_Contour_Set(8, outline, true);
+        Perspective_Fixture plain, clipped;
+        clipped.rendition.set_complex_clip(region, false);
+        for (Perspective_Fixture* f : {&plain, &clipped})
+            ZR_Standard_Draw_DCI_Textured_Polytriangle(f->device, &f->rendition, 4, points, colors, parameters, 1,
+                                                       nullptr, nullptr);
+        int inside = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                bool const in_region = region->point_inside(ZK_Point{x + 0.5F, y + 0.5F, 0});
+                int const writes = clipped.device->writes(x, y);
+                ASSERT_LE(writes, 1) << x << " " << y;
+                if (!in_region && writes > 0) {
+                    // Only pixels along the region's edges may be touched by rounding.
+                    ASSERT_TRUE(region->point_inside(ZK_Point{x - 0.5F, y - 0.5F, 0}) ||
+                                region->point_inside(ZK_Point{x + 1.5F, y + 1.5F, 0}))
+                        << x << " " << y;
+                }
+                if (writes > 0 && plain.device->writes(x, y) > 0) {
+                    ASSERT_NEAR(clipped.device->depth(x, y), plain.device->depth(x, y), 2) << x << " " << y;
+                    ++inside;
+                }
             }
-            if (writes > 0 && plain.device->writes(x, y) > 0) {
-                ASSERT_NEAR(clipped.device->depth(x, y), plain.device->depth(x, y), 2) << x << " " << y;
-                ++inside;
-            }
+        EXPECT_GT(inside, 1200);
+        // Each piece corner has its parameters from its place in the whole triangle.
+        for (Recording_Material::Call const& call : clipped.material->calls) {
+            ASSERT_GE(call.parameters.at(0).u, -0.05F);
+            ASSERT_LE(call.parameters.at(0).u, 1.05F);
         }
-    EXPECT_GT(inside, 1200);
-    // Each piece corner has its parameters from its place in the whole triangle.
-    for (Recording_Material::Call const& call : clipped.material->calls) {
-        ASSERT_GE(call.parameters.at(0).u, -0.05F);
-        ASSERT_LE(call.parameters.at(0).u, 1.05F);
     }
 }
 
