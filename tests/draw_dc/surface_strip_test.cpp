@@ -126,6 +126,40 @@ TEST(SurfaceStrip, EveryKindCoversTheSamePixels) {
     }
 }
 
+// Columns are read as unsigned 16-bit numbers, so a triangle past column 32767 covers what its copy further left
+// covers.
+TEST(SurfaceStrip, TrianglesPastColumn32767CoverWhatTheirCopiesFurtherLeftCover) {
+    int const shift = 32700;
+    ZK_DCI_Point const near_left[3] = {{60, 0, 0}, {90, 10, 0}, {40, 20, 0}};
+    ZK_DCI_Point far_right[3];
+    for (int i = 0; i < 3; ++i)
+        far_right[i] = {near_left[i].x + shift, near_left[i].y, 0};
+    ZK_Vector const normals[3] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    ZK_Parameter const parameters[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        Pixel_Fixture f(shift + 100, 21);
+        for (ZK_DCI_Point const* p :
+             {static_cast<ZK_DCI_Point const*>(near_left), static_cast<ZK_DCI_Point const*>(far_right)}) {
+            if (kind == 0)
+                ZR_Standard_Draw_DCI_Polytriangle(f.device, &f.rendition, 3, p);
+            else if (kind == 1)
+                ZR_Standard_Draw_DCI_Phong_Polytriangle(f.device, &f.rendition, 3, p, normals, nullptr, nullptr,
+                                                        nullptr);
+            else
+                ZR_Standard_Draw_DCI_Textured_Polytriangle(f.device, &f.rendition, 3, p, nullptr, parameters, 1,
+                                                           nullptr, nullptr);
+        }
+        int covered = 0;
+        for (int y = 0; y < 21; ++y)
+            for (int x = 0; x < 100; ++x) {
+                ASSERT_EQ(f.device->writes(x + shift, y), f.device->writes(x, y)) << x << " " << y;
+                covered += f.device->writes(x, y);
+            }
+        EXPECT_EQ(covered, 400); // the triangle's area
+    }
+}
+
 TEST(SurfaceStrip, PiecesUnderAComplexClipKeepTheTrianglesDepthAndAttributes) {
     // A U-shaped region over the floor's square.
     ZK_Point const outline[] = {{4, 4, 0},   {60, 4, 0},  {60, 60, 0}, {40, 60, 0},
