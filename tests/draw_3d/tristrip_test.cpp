@@ -134,6 +134,29 @@ TEST(Tristrip, OneSegmentColourColoursEveryTriangle) {
     }
 }
 
+// A list marked natural that is longer than the natural one: its strip passes over the points twice, and the run
+// buffers must hold the whole strip.
+TEST(Tristrip, ARunHoldsAStripLongerThanThePointsWhateverTheNaturalMark) {
+    int const n = 70, strip_points = 2 * n;
+    std::vector<ZK_Point> points;
+    for (int i = 0; i < n; ++i)
+        points.push_back({-0.9F + 1.8F * float(i) / n, i % 2 ? 0.4F : -0.4F, 0});
+    std::vector<int> list = {0, 1};
+    for (int j = 2; j < strip_points; ++j)
+        list.insert(list.end(), {j % n, j - 2});
+    list[list.size() - 2] = ~list[list.size() - 2];
+    list.back() = ~list.back();
+    std::vector<ZK_Vector> const normals(strip_points - 2, ZK_Vector{0, 0, -1});
+    Tristrip_Fixture f;
+    f.rendition.modify_misc().cull = true; // the walk, not the whole set
+    ZK_Tristrip strip = strip_of(points, list);
+    strip.modify().set_segment_normals(strip_points - 2, normals.data(), true);
+    strip.modify().natural_connectivity = true;
+    f.draw(strip);
+    EXPECT_EQ(records(), (std::vector<int>{10}));
+    EXPECT_EQ(sizes(), (std::vector<std::size_t>{std::size_t(strip_points)}));
+}
+
 TEST(Tristrip, PerVertexLightingShadesEachPointOncePerSide) {
     struct Case {
         bool alternate; // segment normals that alternate the side of the triangles
