@@ -284,6 +284,60 @@ void give_texture(Tristrip_Fixture& f) {
     f.rendition.set_material(material);
 }
 
+// Under a modelling matrix that halves y and moves x: world points through it, normals through its adjoint and made
+// unit length, (0, 1, -1) becoming (0, 2, -1) / sqrt 5.
+TEST(Tristrip, LitRunsCarryWorldPointsAndTurnedNormals) {
+    std::vector<ZK_Point> const points = zigzag(6);
+    std::vector<ZK_Vector> const normals(6, ZK_Vector{0, 1, -1});
+    auto const world = [&](int i) { return ZK_Point_D{points[i].x + 0.05, points[i].y * 0.5, points[i].z}; };
+    ZK_Vector_D const turned{0, 2 / std::sqrt(5.0), -1 / std::sqrt(5.0)};
+    for (bool per_pixel : {true, false}) {
+        SCOPED_TRACE(per_pixel);
+        Tristrip_Fixture f;
+        light(f);
+        ZK_Matrix modelling;
+        modelling.scale(1, 0.5F, 1);
+        modelling.translate(0.05F, 0, 0);
+        f.rendition.set_modelling_matrix(modelling, false);
+        if (per_pixel)
+            f.rendition.modify_misc().shading_mode = ZK_Shading_Mode::per_pixel;
+        ZK_Tristrip strip = strip_of(points);
+        strip.modify().set_vertex_normals(normals.data(), true);
+        f.draw(strip);
+        ASSERT_EQ(records(), (std::vector<int>{per_pixel ? 25 : 20}));
+        auto const& run = calls()[0];
+        ASSERT_EQ(run.points.size(), 6U);
+        auto const* material =
+            static_cast<support::Recording_Material const*>(f.rendition->color->front_material.get());
+        if (per_pixel) {
+            ASSERT_EQ(run.positions.size(), 6U);
+            ASSERT_EQ(run.normals.size(), 6U);
+            ASSERT_EQ(run.w.size(), 6U);
+            for (int i = 0; i < 6; ++i) {
+                EXPECT_NEAR(run.positions[i].x, world(i).x, 1e-6) << i;
+                EXPECT_NEAR(run.positions[i].y, world(i).y, 1e-6) << i;
+                EXPECT_NEAR(run.normals[i].y, turned.y, 1e-6) << i;
+                EXPECT_NEAR(run.normals[i].z, turned.z, 1e-6) << i;
+                EXPECT_GT(run.w[i], 0) << i;
+            }
+            EXPECT_TRUE(run.colors.empty());
+            EXPECT_TRUE(material->calls.empty());
+            continue;
+        }
+        // Each point shaded once, at its world point with its turned normal, the triangle's normal as orientation.
+        ASSERT_EQ(material->calls.size(), 6U);
+        for (int i = 0; i < 6; ++i) {
+            auto const& call = material->calls[i];
+            EXPECT_NEAR(call.point.x, world(i).x, 1e-6) << i;
+            EXPECT_NEAR(call.point.y, world(i).y, 1e-6) << i;
+            EXPECT_NEAR(call.normal.y, turned.y, 1e-6) << i;
+            EXPECT_TRUE(call.has_view) << i;
+            EXPECT_EQ(call.base, (ZK_RGBA{-1, -1, -1, -1})) << i;
+        }
+        EXPECT_EQ(run.colors, std::vector<ZK_RGB32>(6, ZK_RGB32(51, 102, 153, 204))) << "the shaded colours";
+    }
+}
+
 // The coordinates of the points, in strip order or, for `sorted`, in the order of their x.
 std::vector<float> corners(std::vector<ZK_Point_D> points, bool sorted) {
     if (sorted)
