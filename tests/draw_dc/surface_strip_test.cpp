@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <set>
 #include <vector>
 
 namespace {
@@ -83,6 +85,42 @@ TEST(SurfaceStrip, PixelsAreShadedWhereTheirRayMeetsTheSurface) {
         EXPECT_EQ(call, f.material->calls.size());
         EXPECT_EQ(checked, 48 * 48);
     }
+}
+
+// Lit per vertex, the texture is shaded without lights and the lighting laid over it, held over a triangle whose
+// normals are equal; lit per pixel, the texture is shaded once with the lights and the normal.
+TEST(SurfaceStrip, TexturesLitPerVertexAreShadedWithoutLights) {
+    ZK_DCI_Point const triangle[3] = {{4, 4, 0}, {28, 4, 0}, {4, 28, 0}};
+    ZK_Parameter const parameters[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    ZK_Vector const equal[3] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+    ZK_Vector const different[3] = {{0, 0, -1}, {1, 0, 0}, {0, 1, -1}};
+    for (bool per_pixel : {false, true})
+        for (ZK_Vector const* normals :
+             {static_cast<ZK_Vector const*>(equal), static_cast<ZK_Vector const*>(different)}) {
+            SCOPED_TRACE(testing::Message() << per_pixel << (normals == equal ? " equal" : " different"));
+            Pixel_Fixture f(32, 32);
+            auto* material = new Recording_Material;
+            f.rendition.set_material(ZK_Material(material));
+            f.rendition.modify_color().light_set = ZK_Light_Set{ZK_Distant_Light(ZK_Vector{0, 0, -1})};
+            if (per_pixel)
+                f.rendition.modify_misc().shading_mode = ZK_Shading_Mode::per_pixel;
+            ZR_Standard_Draw_DCI_Textured_Polytriangle(f.device, &f.rendition, 3, triangle, nullptr, parameters, 1,
+                                                       nullptr, normals);
+            ASSERT_EQ(material->calls.size(), 300U); // one a pixel
+            for (Recording_Material::Call const& call : material->calls) {
+                ASSERT_EQ(call.has_normal, per_pixel);
+                ASSERT_EQ(call.lit, per_pixel);
+            }
+            std::set<std::uint32_t> colors;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    if (f.device->writes(x, y) > 0) {
+                        ZK_RGB32 const c = f.device->color(x, y);
+                        colors.insert(std::uint32_t(c.red) << 16 | std::uint32_t(c.green) << 8 | c.blue);
+                    }
+            // The material answers one colour; only lighting laid over it can vary across the triangle.
+            EXPECT_EQ(colors.size() == 1, per_pixel || normals == equal);
+        }
 }
 
 TEST(SurfaceStrip, EveryKindCoversTheSamePixels) {
