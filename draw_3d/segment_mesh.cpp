@@ -49,6 +49,13 @@ struct Run {
     int count;
 };
 
+// Which attributes are read through the index list itself, so that they follow the points.
+struct Default_Lists {
+    bool vertex_colors;
+    bool vertex_normals;
+    bool segment_colors;
+};
+
 // How many of each attribute the walk may read; 0 makes it absent.
 struct Extent {
     int vertex_colors;
@@ -179,14 +186,17 @@ public:
     }
 
     // The whole strip in one call: `natural` and nothing at the w limit, segment colours only without planes.
-    bool draw_whole(bool natural, int first, int count, bool default_lists) {
+    bool draw_whole(bool natural, int first, int count, Default_Lists const& defaults) {
         if (!natural || at_limit_ || per_segment())
             return false;
         if (coloring_ == Coloring::segment && (planes_ || (computed_ && lattice_)))
             return false;
         if (lattice_ && planes_ && (coloring_ != Coloring::plain || lighting_ != Lighting::none))
             return false;
-        if (!default_lists)
+        // What the call hands over as it lies must be read in the order of the points.
+        if ((coloring_ == Coloring::vertex && !defaults.vertex_colors) ||
+            (coloring_ == Coloring::segment && !defaults.segment_colors) ||
+            (lighting_ == Lighting::phong && !defaults.vertex_normals))
             return false;
         // The arrays must reach over every point, or every segment, of the call.
         if (coloring_ == Coloring::vertex && color_count_ < first + count)
@@ -649,7 +659,7 @@ void draw_linestrip(ZK_Renderer_Data const& renderer, ZK_Rendition const& rendit
         walk.compute_facing(run(v, s, m));
         walk.compute_flat_colors(run(v, s, m));
     });
-    if (walk.draw_whole(set.natural_connectivity, 0, set.count, true))
+    if (walk.draw_whole(set.natural_connectivity, 0, set.count, Default_Lists{true, true, true}))
         return;
     for_each_list_run(set.connectivity, set.connectivity_length,
                       [&](int const* v, int const* s, int m) { walk.walk(run(v, s, m)); });
@@ -694,9 +704,8 @@ void draw_lattice(ZK_Renderer_Data const& renderer, ZK_Rendition const& renditio
         return;
     // One natural face whose lists are the defaults is drawn in one call.
     if (set.face_count == 1) {
-        walk.choose(face_material(set, 0, caller_material));
-        bool const defaults =
-            !set.vertex_color_indices && !set.segment_color_indices && !set.vertex_normal_indices && !set.materials;
+        walk.set_face_material(face_material(set, 0, caller_material), bool(set.materials));
+        Default_Lists const defaults{!set.vertex_color_indices, !set.vertex_normal_indices, !set.segment_color_indices};
         if (walk.draw_whole(set.natural_connectivity, 0, set.count, defaults))
             return;
     }

@@ -238,6 +238,37 @@ TEST(LinestripLighting, LatticeFacesTakeTheirMaterials) {
     EXPECT_TRUE(f.rendition->color->front_material == caller);
 }
 
+// A natural lattice goes whole to one call when what the call reads follows the points: an index list of an attribute
+// that is not drawn, or a material of the face's own, does not stop it.
+TEST(LinestripLighting, ANaturalLatticeGoesWholeUnlessAnIndexListReordersWhatIsDrawn) {
+    std::vector<ZK_Point> const three = {{-0.5F, 0, 0}, {0, 0.2F, 0}, {0.5F, 0, 0}};
+    std::vector<ZK_Vector> const normals(3, toward_eye);
+    int const reversed[3] = {2, 1, 0};
+    struct Case {
+        bool lit, own_material, reordered_normals;
+        int record;
+    };
+    for (Case const& c :
+         {Case{false, false, false, int(draw_dc_polyline)}, Case{true, true, false, int(draw_dc_phong_polyline)},
+          Case{true, false, true, int(draw_2d_phong_polyline)}}) {
+        Lit_Fixture f;
+        f.mode(ZK_Shading_Mode::per_pixel);
+        ZK_Lattice lattice(3, three.data(), true);
+        lattice.modify().set_segment_color_indices(reversed, true); // there are no segment colours
+        if (c.lit) {
+            lattice.modify().set_vertex_normals(3, normals.data(), true);
+        } else {
+            f.rendition.modify_color().light_set = ZK_Light_Set();
+        }
+        if (c.own_material)
+            lattice.modify().set_materials(1, &f.rendition->color->front_material, true);
+        if (c.reordered_normals)
+            lattice.modify().set_vertex_normal_indices(reversed, true);
+        f.device->call<draw_3d_lattice>(&f.rendition, &lattice);
+        EXPECT_EQ(records(), std::vector<int>{c.record}) << c.lit << c.own_material << c.reordered_normals;
+    }
+}
+
 // An attribute whose index list, given or defaulted, reaches past its array is absent: the face is drawn without it.
 TEST(LinestripLighting, ALatticeDrawsWithoutAnAttributeItsListOverruns) {
     std::vector<ZK_Point> const four = {{-0.5F, 0, 0}, {0, 0.2F, 0}, {0.5F, 0, 0}, {0.5F, 0.5F, 0}};
