@@ -177,12 +177,20 @@ public:
         }
     }
 
-    // A line strip's flat colours, one per segment normal, each shaded at the point that ends the segment.
+    // A line strip's flat colours, one per segment normal, each shaded at the point that ends the segment. A normal
+    // that no segment of the list can reach keeps a defined colour, which a single colour may still show.
     void compute_flat_colors(Run const& r) {
-        if (!computed_ || !fits(r))
+        if (!computed_)
             return;
-        for (int k = 1; k < r.count; ++k)
-            flat_colors_[r.segment_normals[k]] = flat_color(r, k);
+        if (!flat_colors_started_) {
+            std::fill_n(flat_colors_.data(), segment_normal_count_, ZK_RGB32{});
+            flat_colors_started_ = true;
+        }
+        for (int k = 1; k < r.count; ++k) {
+            int const s = r.segment_normals[k], v = r.vertices[k];
+            if (s >= 0 && s < segment_normal_count_ && v >= 0 && v < n_)
+                flat_colors_[s] = flat_color(r, k);
+        }
     }
 
     // The whole strip in one call: `natural` and nothing at the w limit, segment colours only without planes.
@@ -600,6 +608,7 @@ private:
     Coloring coloring_ = Coloring::plain;
     Lighting lighting_ = Lighting::none;
     bool computed_ = false; // segment colours are the flat colours computed for the call
+    bool flat_colors_started_ = false;
     bool lit_possible_ = false;
     bool cull_back_ = false;
     bool cull_front_ = false;

@@ -152,10 +152,13 @@ TEST(LinestripLighting, OneSegmentColourIsEverySegmentsBase) {
     };
     for (Case const& c : {Case{gouraud, true, int(draw_2d_gouraud_polyline), 2, 4, 0},
                           Case{ZK_Shading_Mode::flat, true, int(draw_dc_colorized_polyline), 1, 2, 1},
-                          Case{ZK_Shading_Mode::per_pixel, false, int(draw_dc_colorized_polyline), 1, 2, 1}}) {
+                          Case{ZK_Shading_Mode::per_pixel, false, int(draw_dc_colorized_polyline), 1, 2, 1},
+                          Case{ZK_Shading_Mode::flat, false, int(draw_dc_colorized_polyline), 1, 1, 1}}) {
         Lit_Fixture f;
         f.mode(c.mode);
-        ZK_Linestrip strip = lit_strip({toward_eye, away});
+        // The last row has one segment normal for two segments: its one computed colour is every segment's.
+        bool const one_normal = c.shades == 1;
+        ZK_Linestrip strip = one_normal ? lit_strip({toward_eye}) : lit_strip({toward_eye, away});
         if (!c.vertex_normals)
             strip.modify().set_vertex_normals(nullptr, false);
         strip.modify().set_segment_colors(1, &base, true);
@@ -169,7 +172,7 @@ TEST(LinestripLighting, OneSegmentColourIsEverySegmentsBase) {
             EXPECT_EQ(shade.parameter_width, c.width);
         }
         if (c.record == int(draw_dc_colorized_polyline)) {
-            EXPECT_FALSE(calls()[0].single_color); // two segment normals, two computed colours
+            EXPECT_EQ(calls()[0].single_color, one_normal); // as many computed colours as segment normals
             ASSERT_FALSE(calls()[0].colors.empty());
             EXPECT_EQ(calls()[0].colors[0], ZK_RGB32(127, 127, 127, 255));
         }
