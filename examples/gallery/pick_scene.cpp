@@ -30,6 +30,13 @@ std::vector<Scene> const& pick_scenes() {
     return list;
 }
 
+ZK_RGB32 color_of(Pick_Item item) {
+    for (Square const& s : squares)
+        if (s.item == item)
+            return s.color;
+    return {};
+}
+
 void draw_pick_scene(ZK_Device_Data& device, std::function<void(Pick_Item)> const& before_item) {
     ZK_Rendition rendition(&device);
     rendition.set_background_color(ZK_RGB32(255, 255, 255), false);

@@ -92,23 +92,20 @@ std::vector<Pick> const picks = {
     {{20, 219}, {}},
 };
 
-// The nearest item is the one that the gallery's picture shows at that pixel.
-ZK_RGB32 color_of(Pick_Item item) {
-    switch (item) {
-    case gallery::back_square: return ZK_RGB32(40, 80, 210);
-    case gallery::middle_square: return ZK_RGB32(40, 170, 60);
-    case gallery::front_square: break;
-    }
-    return ZK_RGB32(210, 40, 40);
-}
-
-ZK_RGB32 pixel(std::vector<ZK_RGB32> const& frame, ZK_Int_XY p) {
-    return frame[std::size_t(size - 1 - p.y) * size + std::size_t(p.x)];
+// A frame, row after row from the top, shows the nearest item at the point picked, or the white background.
+void expect_nearest_shown(ZK_RGB32 const* frame, Pick const& pick) {
+    ZK_RGB32 const shown = frame[std::size_t(size - 1 - pick.at.y) * size + std::size_t(pick.at.x)];
+    EXPECT_EQ(shown, pick.found.empty() ? ZK_RGB32(255, 255, 255) : gallery::color_of(pick.found.front()));
 }
 
 TEST(Picking, FindsTheItemsUnderAPointOfAGallerySceneNearestFirst) {
     std::string error;
-    gallery::Picture const picture = gallery::render_scene(gallery::scenes().size() - 1, size, size, L"drivers", error);
+    auto const& scenes = gallery::scenes();
+    auto const overlap = std::find_if(scenes.begin(), scenes.end(),
+                                      [](gallery::Scene const& s) { return std::string(s.name) == "overlap"; });
+    ASSERT_NE(overlap, scenes.end());
+    gallery::Picture const picture =
+        gallery::render_scene(std::size_t(overlap - scenes.begin()), size, size, L"drivers", error);
     ASSERT_FALSE(picture.pixels.empty()) << error;
     for (Pick const& pick : picks) {
         SCOPED_TRACE(testing::Message() << "at " << pick.at.x << ", " << pick.at.y);
@@ -116,8 +113,7 @@ TEST(Picking, FindsTheItemsUnderAPointOfAGallerySceneNearestFirst) {
         draw_keyed(selector);
         EXPECT_EQ(selector.item_count, int(pick.found.size()));
         EXPECT_EQ(selector.picked(), pick.found);
-        ZK_RGB32 const shown = pixel(picture.pixels, pick.at);
-        EXPECT_EQ(shown, pick.found.empty() ? ZK_RGB32(255, 255, 255) : color_of(pick.found.front()));
+        expect_nearest_shown(picture.pixels.data(), pick);
     }
 }
 
@@ -169,9 +165,7 @@ TEST(Picking, ThroughARendererLayeredOnTheExampleDevice) {
         Pixel_Selector selector(pick.at, &*layer);
         draw_keyed(selector);
         EXPECT_EQ(selector.picked(), pick.found);
-        ZK_RGB32 const* const frame = driver.pixels(device);
-        ZK_RGB32 const shown = pixel(std::vector<ZK_RGB32>(frame, frame + size * size), pick.at);
-        EXPECT_EQ(shown, pick.found.empty() ? ZK_RGB32(255, 255, 255) : color_of(pick.found.front()));
+        expect_nearest_shown(driver.pixels(device), pick);
     }
 }
 
