@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace zorvi::detail {
@@ -45,6 +46,16 @@ struct RGB32_Sender {
     }
 };
 
+// A run of one colour. The RGB32 run is stored as words because the compiler vectorises that loop and not a copy
+// of the four-byte record.
+void fill_run(unsigned char* row, int pixels, unsigned char color) { std::fill_n(row, pixels, color); }
+void fill_run(ZK_RGB32* row, int pixels, ZK_RGB32 color) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, &color, sizeof word);
+    for (int k = 0; k < pixels; ++k)
+        std::memcpy(row + k, &word, sizeof word);
+}
+
 // One colour, with the contrast colour on the set bits of an opaque pattern.
 template <class Pixel_Type> struct Flat_Shader {
     using Pixel = Pixel_Type;
@@ -54,7 +65,7 @@ template <class Pixel_Type> struct Flat_Shader {
 
     void fill(ZK_Span const&, Pixel* row, int pixels, int x0, int y, Pattern_Bits const& pattern) const {
         if (!pattern.present()) {
-            std::fill_n(row, pixels, color);
+            fill_run(row, pixels, color);
             return;
         }
         for (int k = 0; k < pixels; ++k)
