@@ -164,7 +164,7 @@ private:
     // each row inside it are drawn.
     template <class Pixel, class Look>
     void put_block(ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step, Pixel const* block,
-                   Look const& look, ZK_Contour_Set const& region = ZK_Contour_Set()) {
+                   Look const& look, ZK_Contour_Set const* region = nullptr) {
         std::int64_t const columns = std::int64_t{second->x} - first->x + 1;
         if (columns < 1)
             return;
@@ -175,13 +175,13 @@ private:
                 put_row(
                     first->x, y, columns, [&](std::int64_t i) { return look(row, i); }, first->z, second->z, from, to);
             };
-            if (!region) {
+            if (!region || !*region) {
                 put(first->x, second->x);
                 continue;
             }
             ZK_Contour_Set pieces;
             ZK_Point const ends[2] = {{float(first->x), float(y), 0}, {float(second->x), float(y), 0}};
-            region.parts_inside(pieces, ZK_Contour_Set(2, ends, false));
+            region->parts_inside(pieces, ZK_Contour_Set(2, ends, false));
             if (!pieces)
                 continue;
             // The pieces come in the precision of the region.
@@ -210,7 +210,27 @@ private:
             ZR_Standard_Draw_DCI_RGB32_Image(renderer, rendition, first, second, row_step, block, resolution, packing);
             return;
         }
+        if (device.depth.empty()) {
+            device.copy_block(first, second, row_step, block);
+            return;
+        }
         device.put_block(first, second, row_step, block, [](ZK_RGB32 const* row, std::int64_t i) { return row[i]; });
+    }
+
+    // Rows in the frame's own form and without depth are copied as they stand.
+    void copy_block(ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step, ZK_RGB32 const* block) {
+        std::int64_t const left = std::max<std::int64_t>(first->x, 0);
+        std::int64_t const right = std::min<std::int64_t>(std::int64_t{second->x} + 1, width);
+        if (left >= right)
+            return;
+        for (int y = first->y, k = 0; y >= second->y; --y, ++k) {
+            if (y < 0 || y >= height)
+                continue;
+            auto const* row = reinterpret_cast<ZK_RGB32 const*>(reinterpret_cast<unsigned char const*>(block) +
+                                                                std::int64_t{k} * row_step);
+            std::copy_n(row + (left - first->x), right - left,
+                        pixels.data() + std::size_t(height - 1 - y) * std::size_t(width) + left);
+        }
     }
 
     static void draw_index8_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
@@ -269,7 +289,7 @@ private:
         device.put_block(
             first, second, row_step, block,
             [&](ZK_CMYK32 const* row, std::int64_t i) { return shown_ink(row[i], resolution); },
-            (*rendition)->transform->complex_clip);
+            &(*rendition)->transform->complex_clip);
     }
 
     // Column i of the row takes the depth z0 + (z1 - z0) i / columns, truncated, stepped without a division.
@@ -284,30 +304,31 @@ private:
         if (first >= last)
             return;
         std::size_t const top_row = std::size_t(height - 1 - y) * std::size_t(width);
+        ZK_RGB32* const out = pixels.data() + top_row;
         if (depth.empty()) {
             for (std::int64_t x = first; x < last; ++x)
-                pixels[top_row + std::size_t(x)] = row(x - x0);
+                out[x] = row(x - x0);
             return;
         }
+        // z = z0 + sign * quotient, where quotient + remainder / columns is |z1 - z0| (x - x0) / columns.
         std::int64_t const span = z1 - z0;
         std::int64_t const magnitude = span < 0 ? -span : span;
         std::int64_t const sign = span < 0 ? -1 : 1;
-        std::int64_t const step = magnitude / columns;
+        std::int64_t const step = sign * (magnitude / columns);
         std::int64_t const carry = magnitude % columns;
-        std::int64_t quotient = magnitude * (first - x0) / columns;
+        std::int64_t z = z0 + sign * (magnitude * (first - x0) / columns);
         std::int64_t remainder = magnitude * (first - x0) % columns;
+        std::uint32_t* const depths = depth.data() + top_row;
         for (std::int64_t x = first; x < last; ++x) {
-            std::int64_t const z = z0 + sign * quotient;
             std::uint32_t const d = z < 0 ? 0 : z > farthest ? farthest : static_cast<std::uint32_t>(z);
-            std::size_t const at = top_row + std::size_t(x);
-            if (d <= depth[at]) {
-                depth[at] = d;
-                pixels[at] = row(x - x0);
+            if (d <= depths[x]) {
+                depths[x] = d;
+                out[x] = row(x - x0);
             }
-            quotient += step;
+            z += step;
             remainder += carry;
             if (remainder >= columns) {
-                ++quotient;
+                z += sign;
                 remainder -= columns;
             }
         }
