@@ -63,14 +63,26 @@ template <class Pixel_Type> struct Flat_Shader {
     Pixel color;
     Pixel contrast;
 
-    void fill(ZK_Span const&, Pixel* row, int pixels, int x0, int y, Pattern_Bits const& pattern) const {
+    // A solid row on the stack keeps what the rows before it left there, so only the pixels past the longest of those
+    // take the colour. Longer rows live in the renderer's raster buffer, which the row's receiver may use as well.
+    void fill(ZK_Span const&, Pixel* row, int pixels, int x0, int y, Pattern_Bits const& pattern) {
         if (!pattern.present()) {
-            fill_run(row, pixels, color);
+            bool const on_stack = pixels <= stack_row_pixels;
+            int const from = on_stack && row == kept_row ? std::min(kept_pixels, pixels) : 0;
+            fill_run(row + from, pixels - from, color);
+            if (on_stack) {
+                kept_row = row;
+                kept_pixels = std::max(kept_pixels, pixels);
+            }
             return;
         }
         for (int k = 0; k < pixels; ++k)
             row[k] = pattern.is_set(x0 + k, y) ? contrast : color;
     }
+
+private:
+    Pixel const* kept_row = nullptr;
+    int kept_pixels = 0;
 };
 
 struct RGB32_Flat_Shader : Flat_Shader<ZK_RGB32>, RGB32_Sender {
