@@ -164,7 +164,7 @@ private:
     // each row inside it are drawn.
     template <class Pixel, class Look>
     void put_block(ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step, Pixel const* block,
-                   Look const& look, ZK_Contour_Set const* region = nullptr) {
+                   Look const& look, ZK_Contour_Set const& region = ZK_Contour_Set()) {
         std::int64_t const columns = std::int64_t{second->x} - first->x + 1;
         if (columns < 1)
             return;
@@ -175,13 +175,13 @@ private:
                 put_row(
                     first->x, y, columns, [&](std::int64_t i) { return look(row, i); }, first->z, second->z, from, to);
             };
-            if (!region || !*region) {
+            if (!region) {
                 put(first->x, second->x);
                 continue;
             }
             ZK_Contour_Set pieces;
             ZK_Point const ends[2] = {{float(first->x), float(y), 0}, {float(second->x), float(y), 0}};
-            region->parts_inside(pieces, ZK_Contour_Set(2, ends, false));
+            region.parts_inside(pieces, ZK_Contour_Set(2, ends, false));
             if (!pieces)
                 continue;
             // The pieces come in the precision of the region.
@@ -289,7 +289,7 @@ private:
         device.put_block(
             first, second, row_step, block,
             [&](ZK_CMYK32 const* row, std::int64_t i) { return shown_ink(row[i], resolution); },
-            &(*rendition)->transform->complex_clip);
+            (*rendition)->transform->complex_clip);
     }
 
     // Column i of the row takes the depth z0 + (z1 - z0) i / columns, truncated, stepped without a division.
@@ -304,31 +304,30 @@ private:
         if (first >= last)
             return;
         std::size_t const top_row = std::size_t(height - 1 - y) * std::size_t(width);
-        ZK_RGB32* const out = pixels.data() + top_row;
         if (depth.empty()) {
             for (std::int64_t x = first; x < last; ++x)
-                out[x] = row(x - x0);
+                pixels[top_row + std::size_t(x)] = row(x - x0);
             return;
         }
-        // z = z0 + sign * quotient, where quotient + remainder / columns is |z1 - z0| (x - x0) / columns.
         std::int64_t const span = z1 - z0;
         std::int64_t const magnitude = span < 0 ? -span : span;
         std::int64_t const sign = span < 0 ? -1 : 1;
-        std::int64_t const step = sign * (magnitude / columns);
+        std::int64_t const step = magnitude / columns;
         std::int64_t const carry = magnitude % columns;
-        std::int64_t z = z0 + sign * (magnitude * (first - x0) / columns);
+        std::int64_t quotient = magnitude * (first - x0) / columns;
         std::int64_t remainder = magnitude * (first - x0) % columns;
-        std::uint32_t* const depths = depth.data() + top_row;
         for (std::int64_t x = first; x < last; ++x) {
+            std::int64_t const z = z0 + sign * quotient;
             std::uint32_t const d = z < 0 ? 0 : z > farthest ? farthest : static_cast<std::uint32_t>(z);
-            if (d <= depths[x]) {
-                depths[x] = d;
-                out[x] = row(x - x0);
+            std::size_t const at = top_row + std::size_t(x);
+            if (d <= depth[at]) {
+                depth[at] = d;
+                pixels[at] = row(x - x0);
             }
-            z += step;
+            quotient += step;
             remainder += carry;
             if (remainder >= columns) {
-                z += sign;
+                ++quotient;
                 remainder -= columns;
             }
         }
