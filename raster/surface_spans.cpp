@@ -1,4 +1,5 @@
 #include "raster/span_shader.h"
+#include "shading/material_shading.h"
 
 #include <zorvi/math/numeric.h>
 #include <zorvi/raster/span_rasterizer.h>
@@ -42,18 +43,21 @@ struct Need {
     static constexpr unsigned color = 1, normal = 2, lighting = 4, parameters = 8, positions = 16;
 };
 
+// `skipped` names needs that this walk leaves out after all: a kind may find out only at run time that it reads less.
 template <unsigned Needs> class Span_Walk {
 public:
-    Span_Walk(int perspective_flags, bool lit_per_vertex_span)
-        : correct_parameters((Needs & Need::parameters) && (perspective_flags & ZK_Perspective_Flags::parameters)),
-          correct_positions((Needs & Need::positions) && (perspective_flags & ZK_Perspective_Flags::positions)),
+    Span_Walk(int perspective_flags, bool lit_per_vertex_span, unsigned skipped = 0)
+        : step_color((Needs & Need::color) && !(skipped & Need::color)),
+          step_positions((Needs & Need::positions) && !(skipped & Need::positions)),
+          correct_parameters((Needs & Need::parameters) && (perspective_flags & ZK_Perspective_Flags::parameters)),
+          correct_positions(step_positions && (perspective_flags & ZK_Perspective_Flags::positions)),
           step_lighting(lit_per_vertex_span) {}
 
     void begin(ZK_Span const& span, int pixels) {
         float const inverse = 1.0F / static_cast<float>(pixels);
         ZK_Span_Edge const& a = span.start;
         ZK_Span_Edge const& b = span.end;
-        if constexpr ((Needs & Need::color) != 0) {
+        if (step_color) {
             ZK_Fixed_Step const* const channels_a[4] = {&a.red, &a.green, &a.blue, &a.alpha};
             ZK_Fixed_Step const* const channels_b[4] = {&b.red, &b.green, &b.blue, &b.alpha};
             for (int i = 0; i < 4; ++i)
@@ -64,7 +68,7 @@ public:
                 start_linear(normal[i], a.normal[i].value, b.normal[i].value, inverse);
             if constexpr ((Needs & Need::parameters) != 0)
                 start_corrected(parameter[i], a.parameter[i].value, b.parameter[i].value, inverse);
-            if constexpr ((Needs & Need::positions) != 0)
+            if (step_positions)
                 start_corrected(position[i], a.position[i].value, b.position[i].value, inverse);
         }
         if constexpr ((Needs & Need::lighting) != 0)
@@ -78,7 +82,7 @@ public:
     }
 
     void advance() {
-        if constexpr ((Needs & Need::color) != 0)
+        if (step_color)
             for (Linear& c : color)
                 c.value += c.step;
         if constexpr ((Needs & Need::normal) != 0)
@@ -94,7 +98,7 @@ public:
         if constexpr ((Needs & Need::parameters) != 0)
             for (Corrected& p : parameter)
                 advance(p, correct_parameters);
-        if constexpr ((Needs & Need::positions) != 0)
+        if (step_positions)
             for (Corrected& p : position)
                 advance(p, correct_positions);
     }
@@ -131,6 +135,8 @@ private:
         v.value = v.origin + v.accumulator * inverse_ratio;
     }
 
+    bool step_color;
+    bool step_positions;
     bool correct_parameters;
     bool correct_positions;
     bool step_lighting;
@@ -177,12 +183,24 @@ template <class Kind> struct Material_Shader : RGB32_Rows {
     Span_Walk<Kind::needs> walk;
     ZK_RGB32 contrast;
 
-    void fill(ZK_Span const& span, ZK_RGB32* row, int pixels, int x0, int y, Pattern_Bits const& pattern) {
-        walk.begin(span, pixels);
+    // The walk and the kind are copied into the frame: the row's bytes may alias anything that is not local, and
+    // the compiler would read every member back after each pixel.
+    void fill(ZK_Span const& span, ZK_RGB32* row, int pixels, int x0, int y, Pattern_Bits const& pattern) const {
+        Kind const local_kind = kind;
+        Span_Walk<Kind::needs> w = walk;
+        w.begin(span, pixels);
+        if (!pattern.present()) {
+            for (int k = 0; k < pixels; ++k) {
+                if (k > 0)
+                    w.advance();
+                row[k] = local_kind.color(w);
+            }
+            return;
+        }
         for (int k = 0; k < pixels; ++k) {
             if (k > 0)
-                walk.advance();
-            row[k] = pattern.present() && pattern.is_set(x0 + k, y) ? contrast : kind.color(walk);
+                w.advance();
+            row[k] = pattern.is_set(x0 + k, y) ? contrast : local_kind.color(w);
         }
     }
 };
@@ -190,15 +208,17 @@ template <class Kind> struct Material_Shader : RGB32_Rows {
 // Per-pixel lighting without texture.
 struct Phong_Kind {
     static constexpr unsigned needs = Need::color | Need::normal | Need::positions;
-    ZK_Shader_Data const* material;
-    ZK_Rendition const* rendition;
+    Material_Shading const* shading;
     ZK_Vector face_normal;
+
+    // The positions are not walked when the shading does not read them.
+    unsigned skipped() const { return shading->reads_point() ? 0 : Need::positions; }
 
     template <class Walk> ZK_RGB32 color(Walk const& walk) const {
         ZK_Vector const normal = walk.unit_normal();
         ZK_Point const point = walk.point();
         ZK_RGBA const base = walk.base();
-        return to_pixel(material->shade(rendition, &normal, &point, &base, nullptr, 0, &face_normal));
+        return to_pixel(shading->shade(&normal, &point, &base, nullptr, 0, &face_normal));
     }
 };
 
@@ -251,6 +271,8 @@ struct Texel_Kind {
     int width_mask, height_mask;
     float width, height;
     bool modulate;
+
+    unsigned skipped() const { return modulate ? 0 : Need::color; }
 
     template <class Walk> ZK_RGB32 color(Walk const& walk) const {
         // Truncation toward zero, then the mask: the repeat of the texture.
@@ -306,11 +328,20 @@ template <class Shader> void run(Batch const& b, Shader& shader) {
     rasterize_spans(*b.renderer, *b.rendition, *b.data, b.spans, b.count, b.first_y, shader);
 }
 
+// What a kind leaves out of its walk; most read all they need.
+template <class Kind> unsigned skipped_needs(Kind const& kind) {
+    if constexpr (requires { kind.skipped(); })
+        return kind.skipped();
+    else
+        return 0;
+}
+
+template <class Kind> Span_Walk<Kind::needs> walk_for(Batch const& b, Kind const& kind, bool lighting_stepped) {
+    return Span_Walk<Kind::needs>(perspective_flags(*b.rendition), lighting_stepped, skipped_needs(kind));
+}
+
 template <class Kind> void shade_spans(Batch const& b, Kind const& kind, bool lighting_stepped) {
-    Material_Shader<Kind> shader{{},
-                                 kind,
-                                 Span_Walk<Kind::needs>(perspective_flags(*b.rendition), lighting_stepped),
-                                 b.data->contrast_color.rgb};
+    Material_Shader<Kind> shader{{}, kind, walk_for(b, kind, lighting_stepped), b.data->contrast_color.rgb};
     run(b, shader);
 }
 
@@ -343,8 +374,7 @@ template <class Kind> void draw_spans(Batch const& b, Kind const& kind) {
     ZK_Rendition dots = *b.rendition;
     if (dots.net()->line->weight <= 1)
         dots.modify_line().weight = plotter_dot_weight;
-    Plotter_Dots<Kind> shader{
-        {{}, kind, Span_Walk<Kind::needs>(perspective_flags(*b.rendition), false), b.data->contrast_color.rgb}, &dots};
+    Plotter_Dots<Kind> shader{{{}, kind, walk_for(b, kind, false), b.data->contrast_color.rgb}, &dots};
     run(b, shader);
 }
 
@@ -377,7 +407,8 @@ void ZR_Rasterize_DC_Spans_C24_R(ZK_Renderer_Data const* renderer, ZK_Rendition 
                                  ZK_Span_Data const* data, ZK_Span const* spans, int count, int first_y) {
     Batch const b{renderer, rendition, data, spans, count, first_y};
     with_material(b, [&](ZK_Shader_Data const& material) {
-        shade_spans(b, Phong_Kind{&material, rendition, data->face_normal}, false);
+        Material_Shading const shading(material, rendition);
+        shade_spans(b, Phong_Kind{&shading, data->face_normal}, false);
     });
 }
 

@@ -1,0 +1,65 @@
+#include "shading/material_shading.h"
+
+#include "shading/rendition_access.h"
+
+#include <typeinfo>
+
+namespace zorvi::detail {
+
+namespace {
+
+template <class Exact, class Base> bool is_exactly(Base const& object) { return typeid(object) == typeid(Exact); }
+
+} // namespace
+
+Material_Shading::Material_Shading(ZK_Shader_Data const& shader, ZK_Rendition const* for_rendition)
+    : material(shader), rendition(for_rendition), front_color(front_color_of(for_rendition)),
+      camera(view_vector_of(for_rendition)) {
+    if (!is_exactly<ZK_Basic_Material_Data>(shader))
+        return;
+    ZK_Light_Set_Data const* set = light_set_of(rendition);
+    lit = set != nullptr;
+    if (set && !prepare_lights(*set))
+        return;
+    basic = static_cast<ZK_Basic_Material_Data const*>(&shader);
+}
+
+// False when the set holds more lights than there is room for.
+bool Material_Shading::prepare_lights(ZK_Light_Set_Data const& set) {
+    for (ZK_Filter const& handle : set.lights) {
+        if (!handle)
+            continue;
+        if (light_count == light_room)
+            return false;
+        ZK_Filter_Data const& light = *handle;
+        Light& entry = lights[light_count++];
+        entry.light = &light;
+        // Neither looks at the point, the normal or the parameters.
+        entry.fixed = is_exactly<ZK_Ambient_Light_Data>(light) || is_exactly<ZK_Distant_Light_Data>(light);
+        if (entry.fixed)
+            entry.info = light.illuminate(rendition, nullptr, nullptr, nullptr);
+        all_fixed = all_fixed && entry.fixed;
+    }
+    return true;
+}
+
+// The basic material's `shade` over the prepared lights.
+ZK_RGBA Material_Shading::shade_basic(ZK_Vector const* normal, ZK_Point const* point, ZK_RGBA const* base,
+                                      ZK_Parameter const* parameters, ZK_Vector const* view) const {
+    ZK_RGBA const color = base ? *base : front_color;
+    if (!normal || !lit)
+        return color;
+    ZK_RGB const rgb = {color.red, color.green, color.blue};
+    Phong_Terms const terms{{0, 0, 0}, rgb, rgb, basic->specular, basic->power, true};
+    ZK_Vector const lit_normal = facing_normal(*normal, view, camera);
+    ZK_RGB sum = terms.start;
+    for (int i = 0; i < light_count; ++i) {
+        Light const& entry = lights[i];
+        add_light(sum, entry.fixed ? entry.info : entry.light->illuminate(rendition, &lit_normal, point, parameters),
+                  lit_normal, camera, terms);
+    }
+    ZK_RGB const result = clamped(sum);
+    return {result.red, result.green, result.blue, clamp_channel(color.alpha)};
+}
+
+} // namespace zorvi::detail
