@@ -1,5 +1,6 @@
 #include "draw_3d/mesh_frame.h"
 #include "draw_3d/triangle_2dw.h"
+#include "shading/material_shading.h"
 
 #include <zorvi/draw_3d/triangle_clip.h>
 #include <zorvi/geometry/complex_segment_set.h>
@@ -8,6 +9,7 @@
 #include <zorvi/shading/texture.h>
 
 #include <algorithm>
+#include <optional>
 
 // A shell draws each face as a triangle strip: triangle k of a face has the corners at its positions k, k + 1 and
 // k + 2 of the index list, and what belongs to the triangle (face colour, face normal, facing value) is read at
@@ -222,6 +224,11 @@ private:
                 frame.local.set_material(material);
             }
             face.material = frame.local->color->front_material;
+            if constexpr (std::is_same_v<Real, float>) {
+                face.shading.reset();
+                if (face.material)
+                    face.shading.emplace(*face.material, &frame.local);
+            }
             choose_kind(set);
             if (length >= 3)
                 draw_face(set, first, length);
@@ -334,7 +341,7 @@ private:
         Point const& at = world[t.vertices[corner]];
         ZK_RGBA color;
         if constexpr (std::is_same_v<Real, float>)
-            color = face.material->shade(&frame.local, normal, &at, base, nullptr, sets_width, orientation);
+            color = face.shading->shade(normal, &at, base, nullptr, sets_width, orientation);
         else
             color = face.material->shade_d(&frame.local, normal, &at, base, nullptr, sets_width, orientation);
         return to_rgb32(color);
@@ -627,6 +634,7 @@ private:
 
     struct Face_State {
         ZK_Material material;
+        std::optional<Material_Shading> shading; // of the material, for float points
         Face_Kind kind = Face_Kind::unlit;
         Color_Source colors = Color_Source::none;
         bool vertex_normals = false;    // turned vertex normals go with the corners
