@@ -161,22 +161,21 @@ private:
             face_normals = attribute(set, set.segment_normals, set.segment_normal_indices, set.segment_normal_count);
     }
 
-    // Facing values and turned face normals, per face normal; turned vertex normals.
+    // Facing values, per face normal; turned vertex normals. Face normals are turned one triangle at a time, as it is
+    // drawn: the culled half of a closed mesh never needs theirs.
     void prepare_normals(ZK_Complex_Segment_Set_Data const& set, Point const* points) {
         if (!normals_wanted || !face_normals) {
             frame.cull_back = frame.cull_front = false;
             if (!normals_wanted)
                 return;
         }
-        ZK_Adjoint_Matrix const modelling = frame.local->transform->modelling.adjoint();
+        modelling = frame.local->transform->modelling.adjoint();
         if (face_normals) {
             ZK_Adjoint_Matrix const eye = frame.local.object_to_projected().adjoint();
             facing.reserve(set.segment_normal_count);
-            turned_face_normals.reserve(set.segment_normal_count);
             for_each_triangle(set, [&](int position) {
                 int const index = face_normals.indices[position];
                 eye.facing(face_normals.values[index], points[set.connectivity[position]], facing[index]);
-                modelling.transform(1, &face_normals.values[index], &turned_face_normals[index]);
             });
         }
         if (vertex_normals && frame.shading_mode != ZK_Shading_Mode::flat) {
@@ -278,6 +277,7 @@ private:
                 continue;
             }
             Triangle const t{position, {position - 2, position - 1, position}, {a, b, c}};
+            turn_face_normal(t);
             if (frame.planes || ((ca | cb | cc) & ZK_Clip::behind_eye) != 0) {
                 flush_run();
                 dispatch(t, ca | cb | cc);
@@ -325,8 +325,14 @@ private:
         return &turned_vertex_normals[vertex_normals.indices[t.positions[corner]]];
     }
 
-    ZK_Vector const* turned_face_normal(Triangle const& t) const {
-        return face_normals ? &turned_face_normals[face_normals.indices[t.position]] : nullptr;
+    void turn_face_normal(Triangle const& t) {
+        if (face_normals && normals_wanted)
+            modelling.transform(1, &face_normals.at(t.position), &turned_face_normal_now);
+    }
+
+    // The turned face normal of the triangle being drawn.
+    ZK_Vector const* turned_face_normal(Triangle const&) const {
+        return face_normals ? &turned_face_normal_now : nullptr;
     }
 
     ZK_Parameter const* parameter_sets(Triangle const& t, int corner) const {
@@ -660,7 +666,8 @@ private:
     int width = 0;
 
     ZK_Scratch_Array<float> facing;
-    ZK_Scratch_Array<ZK_Vector> turned_face_normals;
+    ZK_Adjoint_Matrix modelling;
+    ZK_Vector turned_face_normal_now{0, 0, 0};
     ZK_Scratch_Array<ZK_Vector> turned_vertex_normals;
     ZK_Scratch_Array<Point> world;
 
