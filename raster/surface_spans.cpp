@@ -26,11 +26,6 @@ constexpr int inline_parameter_sets = 8;
 
 std::uint8_t byte_of(float unit) { return static_cast<std::uint8_t>(to_int(unit * unit_to_byte)); }
 
-ZK_RGB32 to_pixel(ZK_RGBA const& c) {
-    return {to_int(c.red * unit_to_byte), to_int(c.green * unit_to_byte), to_int(c.blue * unit_to_byte),
-            to_int(c.alpha * unit_to_byte)};
-}
-
 float unit_channel(ZK_Fixed_Step const& channel) {
     return static_cast<float>(static_cast<std::uint8_t>(channel.integer())) * byte_to_unit;
 }
@@ -218,7 +213,7 @@ struct Phong_Kind {
         ZK_Vector const normal = walk.unit_normal();
         ZK_Point const point = walk.point();
         ZK_RGBA const base = walk.base();
-        return to_pixel(shading->shade(&normal, &point, &base, nullptr, 0, &face_normal));
+        return shading->shade(&normal, &point, &base, nullptr, 0, &face_normal).rgb32();
     }
 };
 
@@ -235,9 +230,9 @@ struct Textured_Kind {
         ZK_RGBA const base = walk.base();
         ZK_Parameter const* parameters = sets->fill(walk.first_parameter());
         if (!face_normal)
-            return to_pixel(material->shade(rendition, nullptr, &point, &base, parameters, sets->width(), nullptr));
+            return material->shade(rendition, nullptr, &point, &base, parameters, sets->width(), nullptr).rgb32();
         ZK_Vector const normal = walk.unit_normal();
-        return to_pixel(material->shade(rendition, &normal, &point, &base, parameters, sets->width(), face_normal));
+        return material->shade(rendition, &normal, &point, &base, parameters, sets->width(), face_normal).rgb32();
     }
 };
 
