@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 // The rasterizers whose pixels the material colours. They differ in what they hand to `shade` and what they do with
 // its result; the walk along a span, linear or divided by w, is one.
@@ -38,64 +39,65 @@ struct Need {
     static constexpr unsigned color = 1, normal = 2, lighting = 4, parameters = 8, positions = 16;
 };
 
-// `skipped` names needs that this walk leaves out after all: a kind may find out only at run time that it reads less.
-template <unsigned Needs> class Span_Walk {
+// `Walked` is what the walk steps and `Corrected` what of it is divided by w. Both are known when the loop over the
+// pixels is compiled, so that it tests neither.
+template <unsigned Walked, unsigned Corrected> class Span_Walk {
+    static constexpr bool walks(unsigned need) { return (Walked & need) != 0; }
+    static constexpr bool correct_parameters = (Corrected & Need::parameters) != 0;
+    static constexpr bool correct_positions = (Corrected & Need::positions) != 0;
+    static_assert((Corrected & ~Walked) == 0);
+
 public:
-    Span_Walk(int perspective_flags, bool lit_per_vertex_span, unsigned skipped = 0)
-        : step_color((Needs & Need::color) && !(skipped & Need::color)),
-          step_positions((Needs & Need::positions) && !(skipped & Need::positions)),
-          correct_parameters((Needs & Need::parameters) && (perspective_flags & ZK_Perspective_Flags::parameters)),
-          correct_positions(step_positions && (perspective_flags & ZK_Perspective_Flags::positions)),
-          step_lighting(lit_per_vertex_span) {}
+    explicit Span_Walk(bool lit_per_vertex_span) : step_lighting(lit_per_vertex_span) {}
 
     void begin(ZK_Span const& span, int pixels) {
         float const inverse = 1.0F / static_cast<float>(pixels);
         ZK_Span_Edge const& a = span.start;
         ZK_Span_Edge const& b = span.end;
-        if (step_color) {
+        if constexpr (walks(Need::color)) {
             ZK_Fixed_Step const* const channels_a[4] = {&a.red, &a.green, &a.blue, &a.alpha};
             ZK_Fixed_Step const* const channels_b[4] = {&b.red, &b.green, &b.blue, &b.alpha};
             for (int i = 0; i < 4; ++i)
                 start_linear(color[i], unit_channel(*channels_a[i]), unit_channel(*channels_b[i]), inverse);
         }
         for (int i = 0; i < 3; ++i) {
-            if constexpr ((Needs & Need::normal) != 0)
+            if constexpr (walks(Need::normal))
                 start_linear(normal[i], a.normal[i].value, b.normal[i].value, inverse);
-            if constexpr ((Needs & Need::parameters) != 0)
+            if constexpr (walks(Need::parameters))
                 start_corrected(parameter[i], a.parameter[i].value, b.parameter[i].value, inverse);
-            if (step_positions)
+            if constexpr (walks(Need::positions))
                 start_corrected(position[i], a.position[i].value, b.position[i].value, inverse);
         }
-        if constexpr ((Needs & Need::lighting) != 0)
+        if constexpr (walks(Need::lighting))
             for (int i = 0; i < 6; ++i)
                 start_linear(lighting[i], a.lighting[i].value,
                              step_lighting ? b.lighting[i].value : a.lighting[i].value, inverse);
-        if (correct_parameters || correct_positions) {
+        if constexpr (Corrected != 0) {
             ratio = b.w.value / a.w.value;
             ratio_step = (1.0F - ratio) * inverse;
         }
     }
 
     void advance() {
-        if (step_color)
+        if constexpr (walks(Need::color))
             for (Linear& c : color)
                 c.value += c.step;
-        if constexpr ((Needs & Need::normal) != 0)
+        if constexpr (walks(Need::normal))
             for (Linear& n : normal)
                 n.value += n.step;
-        if constexpr ((Needs & Need::lighting) != 0)
+        if constexpr (walks(Need::lighting))
             for (Linear& l : lighting)
                 l.value += l.step;
-        if (correct_parameters || correct_positions) {
+        if constexpr (Corrected != 0) {
             ratio += ratio_step;
             inverse_ratio = 1.0F / ratio;
         }
-        if constexpr ((Needs & Need::parameters) != 0)
-            for (Corrected& p : parameter)
-                advance(p, correct_parameters);
-        if (step_positions)
-            for (Corrected& p : position)
-                advance(p, correct_positions);
+        if constexpr (walks(Need::parameters))
+            for (Corrected_Value& p : parameter)
+                advance<correct_parameters>(p);
+        if constexpr (walks(Need::positions))
+            for (Corrected_Value& p : position)
+                advance<correct_positions>(p);
     }
 
     ZK_RGBA base() const { return {color[0].value, color[1].value, color[2].value, color[3].value}; }
@@ -115,35 +117,46 @@ private:
     struct Linear {
         float value, step;
     };
-    struct Corrected {
+    struct Corrected_Value {
         float origin, value, step, accumulator;
     };
 
     static void start_linear(Linear& v, float a, float b, float inverse) { v = {a, (b - a) * inverse}; }
-    static void start_corrected(Corrected& v, float a, float b, float inverse) { v = {a, a, (b - a) * inverse, 0}; }
-    void advance(Corrected& v, bool corrected) const {
-        if (!corrected) {
+    static void start_corrected(Corrected_Value& v, float a, float b, float inverse) {
+        v = {a, a, (b - a) * inverse, 0};
+    }
+    template <bool Divided> void advance(Corrected_Value& v) const {
+        if constexpr (!Divided) {
             v.value += v.step;
-            return;
+        } else {
+            v.accumulator += v.step;
+            v.value = v.origin + v.accumulator * inverse_ratio;
         }
-        v.accumulator += v.step;
-        v.value = v.origin + v.accumulator * inverse_ratio;
     }
 
-    bool step_color;
-    bool step_positions;
-    bool correct_parameters;
-    bool correct_positions;
     bool step_lighting;
     Linear color[4]{};
     Linear normal[3]{};
     Linear lighting[6]{};
-    Corrected parameter[3]{};
-    Corrected position[3]{};
+    Corrected_Value parameter[3]{};
+    Corrected_Value position[3]{};
     float ratio = 1;
     float ratio_step = 0;
     float inverse_ratio = 1;
 };
+
+// Calls `run.template operator()<Bits>()` with the bits of `wanted` that lie in `Variable`, as a constant.
+template <unsigned Variable, unsigned Chosen = 0, class Run> void with_constant_bits(unsigned wanted, Run const& run) {
+    if constexpr (Variable == 0) {
+        run.template operator()<Chosen>();
+    } else {
+        constexpr unsigned bit = Variable & (~Variable + 1); // the lowest
+        if ((wanted & bit) != 0)
+            with_constant_bits<Variable & ~bit, Chosen | bit>(wanted, run);
+        else
+            with_constant_bits<Variable & ~bit, Chosen>(wanted, run);
+    }
+}
 
 // The parameter sets a material is told of: the interpolated first set in each, so that every set it may read
 // exists.
@@ -173,16 +186,16 @@ struct RGB32_Rows {
 
 // The frame of every material-coloured shader: the walk along the span, the pattern's contrast colour, and a
 // `colour(walk)` of the kind.
-template <class Kind> struct Material_Shader : RGB32_Rows {
+template <class Kind, class Walk> struct Material_Shader : RGB32_Rows {
     Kind kind;
-    Span_Walk<Kind::needs> walk;
+    Walk walk;
     ZK_RGB32 contrast;
 
     // The walk and the kind are copied into the frame: the row's bytes may alias anything that is not local, and
     // the compiler would read every member back after each pixel.
     void fill(ZK_Span const& span, ZK_RGB32* row, int pixels, int x0, int y, Pattern_Bits const& pattern) const {
         Kind const local_kind = kind;
-        Span_Walk<Kind::needs> w = walk;
+        Walk w = walk;
         w.begin(span, pixels);
         if (!pattern.present()) {
             for (int k = 0; k < pixels; ++k) {
@@ -207,6 +220,7 @@ struct Phong_Kind {
     ZK_Vector face_normal;
 
     // The positions are not walked when the shading does not read them.
+    static constexpr unsigned skippable = Need::positions;
     unsigned skipped() const { return shading->reads_point() ? 0 : Need::positions; }
 
     template <class Walk> ZK_RGB32 color(Walk const& walk) const {
@@ -259,22 +273,20 @@ struct Vertex_Lit_Kind {
     }
 };
 
-// Texels read straight from a repeating RGB32 image whose sides are powers of two.
-struct Texel_Kind {
-    static constexpr unsigned needs = Need::color | Need::parameters;
+// Texels read straight from a repeating RGB32 image whose sides are powers of two, scaled by the interpolated colour
+// when the texture modulates.
+template <bool Modulate> struct Texel_Kind {
+    static constexpr unsigned needs = Modulate ? Need::color | Need::parameters : Need::parameters;
     std::uint8_t* const* rows; // top row first
     int width_mask, height_mask;
     float width, height;
-    bool modulate;
-
-    unsigned skipped() const { return modulate ? 0 : Need::color; }
 
     template <class Walk> ZK_RGB32 color(Walk const& walk) const {
         // Truncation toward zero, then the mask: the repeat of the texture.
         int const column = to_int(walk.u() * width) & width_mask;
         int const row = height_mask - (to_int(walk.v() * height) & height_mask);
         ZK_RGB32 texel = reinterpret_cast<ZK_RGB32 const*>(rows[row])[column];
-        if (modulate) {
+        if constexpr (Modulate) {
             auto scaled = [](std::uint8_t t, float c) {
                 return static_cast<std::uint8_t>(to_int(static_cast<float>(t) * byte_to_unit * c * unit_to_byte));
             };
@@ -323,25 +335,49 @@ template <class Shader> void run(Batch const& b, Shader& shader) {
     rasterize_spans(*b.renderer, *b.rendition, *b.data, b.spans, b.count, b.first_y, shader);
 }
 
-// What a kind leaves out of its walk; most read all they need.
-template <class Kind> unsigned skipped_needs(Kind const& kind) {
-    if constexpr (requires { kind.skipped(); })
-        return kind.skipped();
+// What a kind may find at run time that it does not read, and what it does not read this time; most read all they
+// need.
+template <class Kind> constexpr unsigned skippable_needs() {
+    if constexpr (requires { Kind::skippable; })
+        return Kind::skippable;
     else
         return 0;
 }
 
-template <class Kind> Span_Walk<Kind::needs> walk_for(Batch const& b, Kind const& kind, bool lighting_stepped) {
-    return Span_Walk<Kind::needs>(perspective_flags(*b.rendition), lighting_stepped, skipped_needs(kind));
+template <class Kind> unsigned skipped_needs(Kind const& kind) {
+    if constexpr (skippable_needs<Kind>() != 0)
+        return kind.skipped() & skippable_needs<Kind>();
+    else
+        return 0;
+}
+
+// Calls `use(walk)` with the walk of this batch: what the kind reads, less what it skips, divided by w where the
+// perspective flags say so.
+template <class Kind, class Use>
+void with_walk(Batch const& b, Kind const& kind, bool lighting_stepped, Use const& use) {
+    constexpr unsigned skippable = skippable_needs<Kind>();
+    constexpr unsigned correctable = Kind::needs & (Need::parameters | Need::positions);
+    constexpr int corrected_shift = 8; // the corrected needs sit above the walked ones in one set of bits
+    int const flags = perspective_flags(*b.rendition);
+    unsigned const corrected = ((flags & ZK_Perspective_Flags::parameters) != 0 ? Need::parameters : 0U) |
+                               ((flags & ZK_Perspective_Flags::positions) != 0 ? Need::positions : 0U);
+    unsigned const wanted = (~skipped_needs(kind) & skippable) | (corrected << corrected_shift);
+    with_constant_bits<skippable | (correctable << corrected_shift)>(wanted, [&]<unsigned Bits>() {
+        constexpr unsigned walked = (Kind::needs & ~skippable) | (Bits & skippable);
+        constexpr unsigned divided = (Bits >> corrected_shift) & walked;
+        use(Span_Walk<walked, divided>(lighting_stepped));
+    });
 }
 
 template <class Kind> void shade_spans(Batch const& b, Kind const& kind, bool lighting_stepped) {
-    Material_Shader<Kind> shader{{}, kind, walk_for(b, kind, lighting_stepped), b.data->contrast_color.rgb};
-    run(b, shader);
+    with_walk(b, kind, lighting_stepped, [&](auto const& walk) {
+        Material_Shader<Kind, std::decay_t<decltype(walk)>> shader{{}, kind, walk, b.data->contrast_color.rgb};
+        run(b, shader);
+    });
 }
 
 // Every pixel a dot in its own colour, on a private rendition whose line weight is at least the plotter's dot size.
-template <class Kind> struct Plotter_Dots : Material_Shader<Kind> {
+template <class Kind, class Walk> struct Plotter_Dots : Material_Shader<Kind, Walk> {
     ZK_Rendition* dots;
 
     void send(ZK_Renderer_Data const& renderer, ZK_Rendition const&, ZK_DCI_Point const& first,
@@ -369,8 +405,10 @@ template <class Kind> void draw_spans(Batch const& b, Kind const& kind) {
     ZK_Rendition dots = *b.rendition;
     if (dots.net()->line->weight <= 1)
         dots.modify_line().weight = plotter_dot_weight;
-    Plotter_Dots<Kind> shader{{{}, kind, walk_for(b, kind, false), b.data->contrast_color.rgb}, &dots};
-    run(b, shader);
+    with_walk(b, kind, false, [&](auto const& walk) {
+        Plotter_Dots<Kind, std::decay_t<decltype(walk)>> shader{{{}, kind, walk, b.data->contrast_color.rgb}, &dots};
+        run(b, shader);
+    });
 }
 
 // What every material-coloured rasterizer does first: a transparent pattern draws flat dots, and without a material
@@ -413,9 +451,15 @@ void ZR_Rasterize_DC_Spans_C24_T(ZK_Renderer_Data const* renderer, ZK_Rendition 
     with_material(b, [&](ZK_Shader_Data const& material) {
         ZK_Shared_Image held;
         if (ZK_Image_Data const* image = direct_image(material, held)) {
-            draw_spans(b, Texel_Kind{image->rows.get(), image->width - 1, image->height - 1,
-                                     static_cast<float>(image->width), static_cast<float>(image->height),
-                                     material.diffuse_texture()->modulate});
+            auto const texels = [&]<bool Modulate>() {
+                draw_spans(b,
+                           Texel_Kind<Modulate>{image->rows.get(), image->width - 1, image->height - 1,
+                                                static_cast<float>(image->width), static_cast<float>(image->height)});
+            };
+            if (material.diffuse_texture()->modulate)
+                texels.template operator()<true>();
+            else
+                texels.template operator()<false>();
             return;
         }
         Parameter_Sets sets(data->parameter_width);
