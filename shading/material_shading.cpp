@@ -43,23 +43,4 @@ bool Material_Shading::prepare_lights(ZK_Light_Set_Data const& set) {
     return true;
 }
 
-// The basic material's `shade` over the prepared lights.
-ZK_RGBA Material_Shading::shade_basic(ZK_Vector const* normal, ZK_Point const* point, ZK_RGBA const* base,
-                                      ZK_Parameter const* parameters, ZK_Vector const* view) const {
-    ZK_RGBA const color = base ? *base : front_color;
-    if (!normal || !lit)
-        return color;
-    ZK_RGB const rgb = {color.red, color.green, color.blue};
-    Phong_Terms const terms{{0, 0, 0}, rgb, rgb, basic->specular, basic->power, true};
-    ZK_Vector const lit_normal = facing_normal(*normal, view, camera);
-    ZK_RGB sum = terms.start;
-    for (int i = 0; i < light_count; ++i) {
-        Light const& entry = lights[i];
-        add_light(sum, entry.fixed ? entry.info : entry.light->illuminate(rendition, &lit_normal, point, parameters),
-                  lit_normal, camera, terms);
-    }
-    ZK_RGB const result = clamped(sum);
-    return {result.red, result.green, result.blue, clamp_channel(color.alpha)};
-}
-
 } // namespace zorvi::detail
