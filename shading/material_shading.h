@@ -61,8 +61,11 @@ inline ZK_RGBA Material_Shading::shade_basic(ZK_Vector const* normal, ZK_Point c
     ZK_RGB sum = terms.start;
     for (int i = 0; i < light_count; ++i) {
         Light const& entry = lights[i];
-        add_light(sum, entry.fixed ? entry.info : entry.light->illuminate(rendition, &lit_normal, point, parameters),
-                  lit_normal, camera, terms);
+        if (entry.fixed)
+            add_light(sum, entry.info, lit_normal, camera, terms);
+        else
+            add_light(sum, entry.light->illuminate(rendition, &lit_normal, point, parameters), lit_normal, camera,
+                      terms);
     }
     ZK_RGB const result = clamped(sum);
     return {result.red, result.green, result.blue, clamp_channel(color.alpha)};
