@@ -27,6 +27,16 @@ constexpr int inline_parameter_sets = 8;
 
 std::uint8_t byte_of(float unit) { return static_cast<std::uint8_t>(to_int(unit * unit_to_byte)); }
 
+// A shaded colour as a pixel, as ZK_RGBA::rgb32 makes it. Channels are nearly always in [0, 1], where the
+// conversion needs no saturation: the loop keeps that case inline.
+ZK_RGB32 to_pixel(ZK_RGBA const& c) {
+    auto const unit = [](float channel) { return channel >= 0 && channel <= 1; };
+    if (unit(c.red) && unit(c.green) && unit(c.blue) && unit(c.alpha)) [[likely]]
+        return {static_cast<int>(c.red * unit_to_byte), static_cast<int>(c.green * unit_to_byte),
+                static_cast<int>(c.blue * unit_to_byte), static_cast<int>(c.alpha * unit_to_byte)};
+    return c.rgb32();
+}
+
 float unit_channel(ZK_Fixed_Step const& channel) {
     return static_cast<float>(static_cast<std::uint8_t>(channel.integer())) * byte_to_unit;
 }
@@ -227,7 +237,7 @@ struct Phong_Kind {
         ZK_Vector const normal = walk.unit_normal();
         ZK_Point const point = walk.point();
         ZK_RGBA const base = walk.base();
-        return shading->shade(&normal, &point, &base, nullptr, 0, &face_normal).rgb32();
+        return to_pixel(shading->shade(&normal, &point, &base, nullptr, 0, &face_normal));
     }
 };
 
@@ -244,9 +254,9 @@ struct Textured_Kind {
         ZK_RGBA const base = walk.base();
         ZK_Parameter const* parameters = sets->fill(walk.first_parameter());
         if (!face_normal)
-            return material->shade(rendition, nullptr, &point, &base, parameters, sets->width(), nullptr).rgb32();
+            return to_pixel(material->shade(rendition, nullptr, &point, &base, parameters, sets->width(), nullptr));
         ZK_Vector const normal = walk.unit_normal();
-        return material->shade(rendition, &normal, &point, &base, parameters, sets->width(), face_normal).rgb32();
+        return to_pixel(material->shade(rendition, &normal, &point, &base, parameters, sets->width(), face_normal));
     }
 };
 

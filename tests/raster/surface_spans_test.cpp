@@ -167,6 +167,19 @@ TEST(SurfaceSpans, VertexLightingScalesAndOffsetsTheTextureColour) {
         }
 }
 
+TEST(SurfaceSpans, ShadedColoursBecomePixelsAsTheColoursOwnConversionMakesThem) {
+    float const nan = std::nanf("");
+    ZK_RGBA const answers[] = {
+        {0, 0.5F, 1, 1}, {1.5F, -0.2F, 0.25F, 1}, {nan, 0.3F, 0.3F, 0.3F}, {3e9F, -3e9F, 0.9F, 0.1F}};
+    for (ZK_RGBA const& answer : answers)
+        for (ZK_Span_Rasterizer* rasterizer : {ZR_Rasterize_DC_Spans_C24_R, ZR_Rasterize_DC_Spans_C24_TR}) {
+            Material_Fixture f;
+            f.material->answer = answer;
+            f.draw(rasterizer, span_of({0, {}, {}, {}, 1, {0, 0, 1}}, {2, {}, {}, {}, 1, {0, 0, 1}}));
+            EXPECT_EQ(f.device->color(1, 0), answer.rgb32()) << answer.red << " " << answer.green;
+        }
+}
+
 TEST(SurfaceSpans, RowsBeyondTheStackUseTheRasterBuffer) {
     Material_Fixture f(5000, 2);
     f.draw(ZR_Rasterize_DC_Spans_C24_R, span_of({0, {}, {}, {}, 1, {0, 0, 1}}, {5000, {}, {}, {}, 1, {0, 0, 1}}));
