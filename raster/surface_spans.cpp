@@ -28,8 +28,8 @@ constexpr int inline_parameter_sets = 8;
 std::uint8_t byte_of(float unit) { return static_cast<std::uint8_t>(to_int(unit * unit_to_byte)); }
 
 // A shaded colour as a pixel, as ZK_RGBA::rgb32 makes it. Channels are nearly always in [0, 1], where the
-// conversion needs no saturation: the per-pixel lighting loop, which shades without a virtual call, keeps that case
-// inline. The kinds that call the material virtually convert with rgb32 itself.
+// conversion needs no saturation. The per-pixel lighting loop, which shades without a virtual call, converts so; the
+// kinds that call the material virtually convert with rgb32 itself.
 ZK_RGB32 to_pixel(ZK_RGBA const& c) {
     auto const unit = [](float channel) { return channel >= 0 && channel <= 1; };
     if (unit(c.red) && unit(c.green) && unit(c.blue) && unit(c.alpha)) [[likely]]
