@@ -24,7 +24,11 @@ constexpr ZK_Fixed_Step fixed_step(int start, int end, int count) {
     case 2: stepper.step = shifted >> 1; break; // exact: the low 16 bits are 0
     case 4: stepper.step = shifted >> 2; break;
     case 8: stepper.step = shifted >> 3; break;
-    default: stepper.step = static_cast<std::int32_t>(std::int64_t{shifted} / count); break;
+    // A positive count divides in 32 bits, which is faster and gives the same quotient; the 64-bit division keeps
+    // the minimum over -1 defined.
+    default:
+        stepper.step = count > 0 ? shifted / count : static_cast<std::int32_t>(std::int64_t{shifted} / count);
+        break;
     }
     return stepper;
 }
