@@ -78,7 +78,7 @@ void draw_textured(ZK_Renderer_Data const* renderer, ZK_Rendition const* renditi
     if (n < 3 || !view.parameters || view.width < 1)
         return;
     ZK_Renderer_Data const& r = *renderer;
-    ZK_Scratch_Array<ZK_Clip_Code> codes(n + 1);
+    Strip_Codes codes(std::ptrdiff_t{n} + 1);
     ZK_Local_Point_Buffer<ZK_DCI_Point> rounded(n);
     int const inside = mark_non_finite(n, points, codes.data(), ZR_Clip(guard_band, n, points, codes.data()));
     if (inside == n) {

@@ -39,7 +39,7 @@ void draw_unclipped_strip(ZK_Renderer_Data const* renderer, ZK_Rendition const* 
             engine_draw(*engine, r, rendition, n, points, view);
             return;
         }
-    ZK_Scratch_Array<ZK_Clip_Code> codes(std::ptrdiff_t{n} + 1);
+    Strip_Codes codes(std::ptrdiff_t{n} + 1);
     ZK_Local_Point_Buffer<ZK_DCI_Point> rounded(n);
     int const inside = mark_non_finite(n, points, codes.data(), ZR_Clip(guard_band, n, points, codes.data()));
     if (inside == n) {

@@ -539,11 +539,13 @@ private:
     ZK_Scratch_Array<Device> device_;
     ZK_Scratch_Array<float> w_;
     ZK_Scratch_Array<ZK_Clip_Code> codes_;
-    ZK_Scratch_Array<Device> run_points_;
-    ZK_Scratch_Array<ZK_RGB32> run_colors_;
-    ZK_Scratch_Array<ZK_Vector> run_normals_;
-    ZK_Scratch_Array<Point> run_world_;
-    ZK_Scratch_Array<float> run_w_;
+    // A run of as many entries as the frame holds for the points, and a point at the w limit at either end.
+    static constexpr int run_room = 64 + 2;
+    ZK_Scratch_Array<Device, run_room> run_points_;
+    ZK_Scratch_Array<ZK_RGB32, run_room> run_colors_;
+    ZK_Scratch_Array<ZK_Vector, run_room> run_normals_;
+    ZK_Scratch_Array<Point, run_room> run_world_;
+    ZK_Scratch_Array<float, run_room> run_w_;
     ZK_Scratch_Array<ZK_Vector> turned_vertex_normals_;
     ZK_Scratch_Array<ZK_Vector> turned_segment_normals_;
     ZK_Scratch_Array<Point> world_;
@@ -572,7 +574,9 @@ private:
 template <class Walk> void for_each_list_run(int const* list, int length, Walk walk) {
     if (!list || length <= 0)
         return;
-    ZK_Scratch_Array<int> vertices(length), segments(length);
+    // A run holds its first vertex and one more for each pair of the list after it.
+    std::ptrdiff_t const longest_run = 1 + (std::ptrdiff_t{length} - 1) / 2;
+    ZK_Scratch_Array<int> vertices(longest_run), segments(longest_run);
     int k = 0;
     while (k < length) {
         int m = 0;
@@ -693,10 +697,11 @@ template <class Handle> void prepare_record(Handle& handle, ZK_Rendition const& 
 
 void ZR_Standard_Draw_3D_Linestrip(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                                    ZK_Linestrip const* linestrip) {
-    if ((*linestrip)->count < 2)
+    if (!*linestrip || (*linestrip)->count < 2)
         return;
-    // The natural list, the normals and the colour forms are made in a record of the action's own handle.
-    ZK_Linestrip strip = *linestrip;
+    // The natural list, the normals and the colour forms stay for later calls, in a record of the caller's handle's
+    // own.
+    auto& strip = const_cast<ZK_Linestrip&>(*linestrip);
     if (!strip->connectivity)
         strip.set_natural_connectivity();
     prepare_record(strip, *rendition);
@@ -709,9 +714,10 @@ void ZR_Standard_Draw_3D_Linestrip(ZK_Renderer_Data const* renderer, ZK_Renditio
 
 void ZR_Standard_Draw_3D_Lattice(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                                  ZK_Lattice const* lattice) {
-    if ((*lattice)->count < 3)
+    if (!*lattice || (*lattice)->count < 3)
         return;
-    ZK_Lattice mesh = *lattice;
+    // What the action derives for the lattice stays, as for the line strip.
+    auto& mesh = const_cast<ZK_Lattice&>(*lattice);
     if (!mesh->connectivity)
         mesh.modify().set_natural_connectivity();
     prepare_record(mesh, *rendition);

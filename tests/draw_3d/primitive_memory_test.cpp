@@ -1,0 +1,164 @@
+#include "support/counting_hooks.h"
+#include "support/draw_fixture.h"
+
+#include <zorvi/draw_3d.h>
+#include <zorvi/geometry.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+using enum ZK_Action_Id;
+
+constexpr int most_local_points = 64;
+
+// `count` points on a circle around the middle of the window, in object space of the default camera (it looks at
+// the origin over a field of 2 x 2) or in device space of a 64 x 64 window. The circle leaves the window on the
+// right, so the clippers have work to do.
+std::vector<ZK_Point> circle(int count, bool device_space) {
+    std::vector<ZK_Point> points;
+    for (int i = 0; i < count; ++i) {
+        float const angle = 2 * std::numbers::pi_v<float> * float(i) / float(count);
+        float const x = 0.2F + 0.9F * std::cos(angle), y = 0.7F * std::sin(angle);
+        points.push_back(device_space ? ZK_Point{32 + 32 * x, 32 + 32 * y, 0.5F} : ZK_Point{x, y, 0});
+    }
+    return points;
+}
+
+// The same points, in device space, wholly inside the window: the DC actions' contract.
+std::vector<ZK_Point> inside_window(int count) {
+    std::vector<ZK_Point> points = circle(count, true);
+    for (ZK_Point& p : points)
+        p = {4 + (p.x - 4) * 0.6F, 4 + (p.y - 4) * 0.6F, p.z};
+    return points;
+}
+
+std::vector<ZK_Point_D> doubled(std::vector<ZK_Point> const& points) {
+    std::vector<ZK_Point_D> out;
+    for (ZK_Point const& p : points)
+        out.push_back({p.x, p.y, p.z});
+    return out;
+}
+
+std::vector<ZK_DCI_Point> rounded(std::vector<ZK_Point> const& points) {
+    std::vector<ZK_DCI_Point> out;
+    for (ZK_Point const& p : points)
+        out.push_back({int(p.x), int(p.y), 0});
+    return out;
+}
+
+using Draw = std::function<void(ZK_Device_Data&, ZK_Rendition const&)>;
+
+struct Case {
+    char const* name;
+    Draw draw;
+    bool lit = false;
+};
+
+// Markers and polygons are left out: a marker draws its glyph on a plain copy of the rendition, whose records it makes
+// its own, and a polygon is triangulated through a contour set and drawn a triangle record at a time.
+std::vector<Case> primitives() {
+    int const n = most_local_points;
+    std::vector<ZK_Point> const object = circle(n, false), device = circle(n, true), dc = inside_window(n);
+    std::vector<ZK_Point_D> const device_d = doubled(device);
+    std::vector<ZK_DCI_Point> const dci = rounded(dc);
+    std::vector<ZK_RGB32> const colors(std::size_t(n), ZK_RGB32(200, 40, 90));
+    std::vector<ZK_Vector> const normals(std::size_t(n), ZK_Vector{0, 0, -1});
+    ZK_Polyline const polyline(n, object.data(), true);
+    ZK_Polytriangle const polytriangle(n, object.data(), true);
+    ZK_Tristrip tristrip(n, object.data(), true);
+    tristrip.set_natural_connectivity();
+    ZK_Linestrip linestrip(n, object.data(), true);
+    linestrip.set_natural_connectivity();
+    ZK_Tristrip lit_tristrip = tristrip;
+    lit_tristrip.modify().set_vertex_normals(normals.data(), true);
+    ZK_Linestrip lit_linestrip = linestrip;
+    lit_linestrip.modify().set_vertex_normals(normals.data(), true);
+    return {
+        {"3D polyline", [=](auto& d, auto const& r) { d.template call<draw_3d_polyline>(&r, &polyline); }},
+        {"3D polytriangle", [=](auto& d, auto const& r) { d.template call<draw_3d_polytriangle>(&r, &polytriangle); }},
+        {"3D tristrip", [=](auto& d, auto const& r) { d.template call<draw_3d_tristrip>(&r, &tristrip); }},
+        {"3D linestrip", [=](auto& d, auto const& r) { d.template call<draw_3d_linestrip>(&r, &linestrip); }},
+        {"lit 3D tristrip", [=](auto& d, auto const& r) { d.template call<draw_3d_tristrip>(&r, &lit_tristrip); },
+         true},
+        {"lit 3D linestrip", [=](auto& d, auto const& r) { d.template call<draw_3d_linestrip>(&r, &lit_linestrip); },
+         true},
+        {"2D polyline", [=](auto& d, auto const& r) { d.template call<draw_2d_polyline>(&r, n, device.data()); }},
+        {"2D polytriangle",
+         [=](auto& d, auto const& r) { d.template call<draw_2d_polytriangle>(&r, n, device.data()); }},
+        {"2D Gouraud polytriangle",
+         [=](auto& d, auto const& r) {
+             d.template call<draw_2d_gouraud_polytriangle>(&r, n, device.data(), colors.data());
+         }},
+        {"2DD polyline", [=](auto& d, auto const& r) { d.template call<draw_2dd_polyline>(&r, n, device_d.data()); }},
+        {"2DD polytriangle",
+         [=](auto& d, auto const& r) { d.template call<draw_2dd_polytriangle>(&r, n, device_d.data()); }},
+        {"2DI polyline", [=](auto& d, auto const& r) { d.template call<draw_2di_polyline>(&r, n, dci.data()); }},
+        {"2DI polytriangle",
+         [=](auto& d, auto const& r) { d.template call<draw_2di_polytriangle>(&r, n, dci.data()); }},
+        {"DC polyline", [=](auto& d, auto const& r) { d.template call<draw_dc_polyline>(&r, n, dc.data()); }},
+        {"DC colorized polyline",
+         [=](auto& d, auto const& r) {
+             d.template call<draw_dc_colorized_polyline>(&r, n, dc.data(), colors.data(), false);
+         }},
+        {"DC polytriangle", [=](auto& d, auto const& r) { d.template call<draw_dc_polytriangle>(&r, n, dc.data()); }},
+        {"DCI polyline", [=](auto& d, auto const& r) { d.template call<draw_dci_polyline>(&r, n, dci.data()); }},
+        {"DCI polytriangle",
+         [=](auto& d, auto const& r) { d.template call<draw_dci_polytriangle>(&r, n, dci.data()); }},
+    };
+}
+
+// The first drawing may make what a primitive keeps (its connectivity, its normals); the second finds it made.
+TEST(PrimitiveMemory, UpToSixtyFourPointsTakeNothingFromTheHooks) {
+    for (Case const& c : primitives()) {
+        support::Pixel_Fixture f;
+        if (c.lit)
+            f.rendition.modify_color().light_set = ZK_Light_Set{ZK_Distant_Light(ZK_Vector{0, 0, -1})};
+        c.draw(*f.device, f.rendition);
+        ASSERT_GT(f.device->rows.size(), 0U) << c.name << " draws nothing";
+        support::Counting_Hooks hooks;
+        c.draw(*f.device, f.rendition);
+        EXPECT_EQ(hooks.allocations(), 0) << c.name;
+    }
+}
+
+// A closed band of `triangles` triangles around the origin, one triangle a face, every face inside the view.
+ZK_Shell band(int triangles) {
+    int const columns = triangles / 2;
+    std::vector<ZK_Point> points;
+    for (int i = 0; i < columns; ++i) {
+        float const angle = 2 * std::numbers::pi_v<float> * float(i) / float(columns);
+        points.push_back({0.8F * std::cos(angle), -0.3F, 0.8F * std::sin(angle)});
+        points.push_back({0.8F * std::cos(angle), 0.3F, 0.8F * std::sin(angle)});
+    }
+    std::vector<int> lengths(std::size_t(2 * columns), 3), indices;
+    for (int i = 0; i < columns; ++i) {
+        int const here = 2 * i, next = 2 * ((i + 1) % columns);
+        indices.insert(indices.end(), {here, next, here + 1, here + 1, next, next + 1});
+    }
+    ZK_Shell shell(int(points.size()), points.data(), true);
+    shell.modify().set_indices(int(lengths.size()), lengths.data(), indices.data(), true);
+    return shell;
+}
+
+TEST(PrimitiveMemory, AShellTakesAsManyBlocksHoweverManyTrianglesItHas) {
+    std::vector<int> blocks;
+    for (int triangles : {200, 2000, 20000}) {
+        support::Pixel_Fixture f;
+        ZK_Shell const shell = band(triangles);
+        f.device->call<draw_3d_shell>(&f.rendition, &shell);
+        support::Counting_Hooks hooks;
+        f.device->call<draw_3d_shell>(&f.rendition, &shell);
+        EXPECT_GT(f.device->rows.size(), 0U);
+        blocks.push_back(hooks.allocations());
+    }
+    EXPECT_EQ(blocks[0], blocks[1]);
+    EXPECT_EQ(blocks[0], blocks[2]);
+}
+
+} // namespace
