@@ -147,6 +147,27 @@ void draw(ZK_Device_Data& device, Look look, int width, int height) {
     device.call<ZK_Action_Id::draw_3d_shell>(&rendition, &shell);
 }
 
+// A routine of the off-screen driver, given back to the loader when the scene is done, however it ends.
+struct Loaded_Routine {
+    Loaded_Routine(std::wstring const& module_name, wchar_t const* routine_name, std::wstring const& driver_folder,
+                   ZK_Dynamic_Load_Status& status)
+        : module(module_name), routine(routine_name), folder(driver_folder),
+          address(ZR_Load_Dynamic_Routine(module.c_str(), routine, folder.c_str(), &status)) {}
+    Loaded_Routine(Loaded_Routine const&) = delete;
+    Loaded_Routine& operator=(Loaded_Routine const&) = delete;
+    ~Loaded_Routine() {
+        if (address)
+            ZR_Unload_Dynamic_Routine(module.c_str(), routine, folder.c_str());
+    }
+
+    template <class Routine> Routine as() const { return reinterpret_cast<Routine>(address); }
+
+    std::wstring const& module;
+    wchar_t const* routine;
+    std::wstring const& folder;
+    ZK_Dynamic_Routine address;
+};
+
 } // namespace
 
 std::uint64_t Picture::checksum() const {
@@ -183,37 +204,29 @@ Picture render_scene(std::size_t index, int width, int height, std::wstring cons
     Scene_Entry const* const entry = index < entries().size() ? &entries()[index] : nullptr;
     wchar_t const* const create_routine =
         entry && entry->look == Look::pen ? offscreen_create_plotter_routine : offscreen_create_routine;
-    auto const create = reinterpret_cast<Offscreen_Create>(
-        ZR_Load_Dynamic_Routine(module.c_str(), create_routine, driver_folder.c_str(), &status));
-    auto const pixels = reinterpret_cast<Offscreen_Pixels>(
-        ZR_Load_Dynamic_Routine(module.c_str(), offscreen_pixels_routine, driver_folder.c_str(), &status));
-    if (!create || !pixels) {
+    Loaded_Routine const create(module, create_routine, driver_folder, status);
+    Loaded_Routine const pixels(module, offscreen_pixels_routine, driver_folder, status);
+    if (!create.address || !pixels.address) {
         error = "the off-screen driver did not load (status " + std::to_string(status.value) + ")";
         return {};
     }
-    Picture picture;
-    {
-        ZK_Device_Data* device = create(width, height, true);
-        ZK_Renderer const holder(device);
-        std::size_t const shapes_end = entries().size() + shape_scenes().size();
-        std::size_t const surfaces_end = shapes_end + surface_scenes().size();
-        if (!entry && index < shapes_end) {
-            draw_shape_scene(*device, index - entries().size(), width, height);
-        } else if (!entry && index < surfaces_end) {
-            draw_surface_scene(*device, index - shapes_end, width, height);
-        } else if (!entry) {
-            draw_line_scene(*device, index - surfaces_end, width, height);
-        } else {
-            if (entry->system != ZK_Color_System::rgb32)
-                use_color_system(*device, entry->system);
-            draw(*device, entry->look, width, height);
-        }
-        ZK_RGB32 const* frame = pixels(device);
-        picture = {width, height, std::vector<ZK_RGB32>(frame, frame + std::size_t(width) * std::size_t(height))};
+    ZK_Device_Data* device = create.as<Offscreen_Create>()(width, height, true);
+    ZK_Renderer const holder(device);
+    std::size_t const shapes_end = entries().size() + shape_scenes().size();
+    std::size_t const surfaces_end = shapes_end + surface_scenes().size();
+    if (!entry && index < shapes_end) {
+        draw_shape_scene(*device, index - entries().size(), width, height);
+    } else if (!entry && index < surfaces_end) {
+        draw_surface_scene(*device, index - shapes_end, width, height);
+    } else if (!entry) {
+        draw_line_scene(*device, index - surfaces_end, width, height);
+    } else {
+        if (entry->system != ZK_Color_System::rgb32)
+            use_color_system(*device, entry->system);
+        draw(*device, entry->look, width, height);
     }
-    ZR_Unload_Dynamic_Routine(module.c_str(), create_routine, driver_folder.c_str());
-    ZR_Unload_Dynamic_Routine(module.c_str(), offscreen_pixels_routine, driver_folder.c_str());
-    return picture;
+    ZK_RGB32 const* frame = pixels.as<Offscreen_Pixels>()(device);
+    return {width, height, std::vector<ZK_RGB32>(frame, frame + std::size_t(width) * std::size_t(height))};
 }
 
 Picture compose_sheet(std::vector<Picture> const& pictures, int columns) {
