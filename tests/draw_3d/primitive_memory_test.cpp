@@ -52,6 +52,25 @@ std::vector<ZK_DCI_Point> rounded(std::vector<ZK_Point> const& points) {
     return out;
 }
 
+// A closed band of `triangles` triangles around the origin, one triangle a face, every face inside the view.
+ZK_Shell band(int triangles) {
+    int const columns = triangles / 2;
+    std::vector<ZK_Point> points;
+    for (int i = 0; i < columns; ++i) {
+        float const angle = 2 * std::numbers::pi_v<float> * float(i) / float(columns);
+        points.push_back({0.8F * std::cos(angle), -0.3F, 0.8F * std::sin(angle)});
+        points.push_back({0.8F * std::cos(angle), 0.3F, 0.8F * std::sin(angle)});
+    }
+    std::vector<int> lengths(std::size_t(2 * columns), 3), indices;
+    for (int i = 0; i < columns; ++i) {
+        int const here = 2 * i, next = 2 * ((i + 1) % columns);
+        indices.insert(indices.end(), {here, next, here + 1, here + 1, next, next + 1});
+    }
+    ZK_Shell shell(int(points.size()), points.data(), true);
+    shell.modify().set_indices(int(lengths.size()), lengths.data(), indices.data(), true);
+    return shell;
+}
+
 using Draw = std::function<void(ZK_Device_Data&, ZK_Rendition const&)>;
 
 struct Case {
@@ -79,7 +98,10 @@ std::vector<Case> primitives() {
     lit_tristrip.modify().set_vertex_normals(normals.data(), true);
     ZK_Linestrip lit_linestrip = linestrip;
     lit_linestrip.modify().set_vertex_normals(normals.data(), true);
+    ZK_Shell const shell = band(n);
     return {
+        {"3D shell", [=](auto& d, auto const& r) { d.template call<draw_3d_shell>(&r, &shell); }},
+        {"lit 3D shell", [=](auto& d, auto const& r) { d.template call<draw_3d_shell>(&r, &shell); }, true},
         {"3D polyline", [=](auto& d, auto const& r) { d.template call<draw_3d_polyline>(&r, &polyline); }},
         {"3D polytriangle", [=](auto& d, auto const& r) { d.template call<draw_3d_polytriangle>(&r, &polytriangle); }},
         {"3D tristrip", [=](auto& d, auto const& r) { d.template call<draw_3d_tristrip>(&r, &tristrip); }},
@@ -127,38 +149,47 @@ TEST(PrimitiveMemory, UpToSixtyFourPointsTakeNothingFromTheHooks) {
     }
 }
 
-// A closed band of `triangles` triangles around the origin, one triangle a face, every face inside the view.
-ZK_Shell band(int triangles) {
-    int const columns = triangles / 2;
+// The same band as one natural triangle strip of `triangles` + 2 points.
+ZK_Tristrip band_strip(int triangles) {
     std::vector<ZK_Point> points;
-    for (int i = 0; i < columns; ++i) {
-        float const angle = 2 * std::numbers::pi_v<float> * float(i) / float(columns);
-        points.push_back({0.8F * std::cos(angle), -0.3F, 0.8F * std::sin(angle)});
-        points.push_back({0.8F * std::cos(angle), 0.3F, 0.8F * std::sin(angle)});
+    for (int i = 0; i < triangles + 2; ++i) {
+        float const angle = 2 * std::numbers::pi_v<float> * float(i / 2) / float(triangles / 2);
+        points.push_back({0.8F * std::cos(angle), i % 2 ? 0.3F : -0.3F, 0.8F * std::sin(angle)});
     }
-    std::vector<int> lengths(std::size_t(2 * columns), 3), indices;
-    for (int i = 0; i < columns; ++i) {
-        int const here = 2 * i, next = 2 * ((i + 1) % columns);
-        indices.insert(indices.end(), {here, next, here + 1, here + 1, next, next + 1});
-    }
-    ZK_Shell shell(int(points.size()), points.data(), true);
-    shell.modify().set_indices(int(lengths.size()), lengths.data(), indices.data(), true);
-    return shell;
+    ZK_Tristrip strip(int(points.size()), points.data(), true);
+    strip.set_natural_connectivity();
+    return strip;
 }
 
-TEST(PrimitiveMemory, AShellTakesAsManyBlocksHoweverManyTrianglesItHas) {
-    std::vector<int> blocks;
-    for (int triangles : {200, 2000, 20000}) {
-        support::Pixel_Fixture f;
-        ZK_Shell const shell = band(triangles);
-        f.device->call<draw_3d_shell>(&f.rendition, &shell);
-        support::Counting_Hooks hooks;
-        f.device->call<draw_3d_shell>(&f.rendition, &shell);
-        EXPECT_GT(f.device->rows.size(), 0U);
-        blocks.push_back(hooks.allocations());
+// Past the frame's room (up to 512 parameter sets for a strip's runs) the per-point and per-face arrays each take one
+// block, whatever their length.
+TEST(PrimitiveMemory, AMeshTakesAsManyBlocksHoweverManyTrianglesItHas) {
+    struct Count {
+        char const* kind;
+        std::vector<int> blocks;
+    };
+    for (bool lit : {false, true}) {
+        Count shell_count{"shell", {}}, strip_count{"tristrip", {}};
+        for (int triangles : {1000, 4000, 20000}) {
+            support::Pixel_Fixture f;
+            if (lit)
+                f.rendition.modify_color().light_set = ZK_Light_Set{ZK_Distant_Light(ZK_Vector{0, 0, -1})};
+            ZK_Shell const shell = band(triangles);
+            ZK_Tristrip const strip = band_strip(triangles);
+            f.device->call<draw_3d_shell>(&f.rendition, &shell);
+            f.device->call<draw_3d_tristrip>(&f.rendition, &strip);
+            ASSERT_GT(f.device->rows.size(), 0U);
+            support::Counting_Hooks hooks;
+            f.device->call<draw_3d_shell>(&f.rendition, &shell);
+            shell_count.blocks.push_back(hooks.allocations());
+            f.device->call<draw_3d_tristrip>(&f.rendition, &strip);
+            strip_count.blocks.push_back(hooks.allocations() - shell_count.blocks.back());
+        }
+        for (Count const& c : {shell_count, strip_count}) {
+            EXPECT_EQ(c.blocks[0], c.blocks[1]) << c.kind << (lit ? ", lit" : "");
+            EXPECT_EQ(c.blocks[0], c.blocks[2]) << c.kind << (lit ? ", lit" : "");
+        }
     }
-    EXPECT_EQ(blocks[0], blocks[1]);
-    EXPECT_EQ(blocks[0], blocks[2]);
 }
 
 } // namespace

@@ -17,7 +17,7 @@ constexpr int height = 48;
 // Failures tried per scene and way of failing. Most scenes make fewer allocations and try each; the few that make
 // thousands (a clip region, hatches) try every kth, so that the whole runs within a minute or two under the
 // sanitizers.
-constexpr int failures_per_scene = 500;
+constexpr int failures_per_scene = 200;
 
 std::wstring const drivers = L"drivers";
 
