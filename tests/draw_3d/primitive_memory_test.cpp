@@ -161,6 +161,42 @@ ZK_Tristrip band_strip(int triangles) {
     return strip;
 }
 
+// What a mesh action derives for a primitive stays in the record of the caller's handle, a record of that handle's own
+// when it was shared, and the other handle keeps the record as it was.
+TEST(PrimitiveMemory, DerivedArraysStayWithTheCallersHandle) {
+    std::vector<ZK_Point> const points = circle(8, false);
+    std::vector<ZK_Vector> const normals(points.size(), ZK_Vector{0, 0, -1});
+    std::vector<ZK_RGBA> const colors(points.size(), ZK_RGBA{0.8F, 0.2F, 0.4F, 1});
+    int const n = int(points.size());
+
+    support::Pixel_Fixture f;
+    f.rendition.modify_color().light_set = ZK_Light_Set{ZK_Distant_Light(ZK_Vector{0, 0, -1})};
+    f.rendition.modify_misc().cull = true;
+
+    ZK_Linestrip linestrip(n, points.data(), true);
+    linestrip.modify().set_vertex_normals(normals.data(), true);
+    ZK_Linestrip const shared_linestrip = linestrip;
+    f.device->call<draw_3d_linestrip>(&f.rendition, &linestrip);
+    EXPECT_TRUE(linestrip->connectivity && linestrip->segment_normals) << "line strip";
+    EXPECT_FALSE(shared_linestrip->connectivity || shared_linestrip->segment_normals) << "line strip";
+
+    std::vector<int> const face = {0, 1, 2, 3, 4, 5, 6, 7};
+    ZK_Lattice lattice(n, points.data(), true);
+    lattice.modify().set_indices(1, &n, face.data(), true);
+    lattice.modify().set_vertex_normals(n, normals.data(), true);
+    ZK_Lattice const shared_lattice = lattice;
+    f.device->call<draw_3d_lattice>(&f.rendition, &lattice);
+    EXPECT_TRUE(lattice->segment_normals) << "lattice";
+    EXPECT_FALSE(shared_lattice->segment_normals) << "lattice";
+
+    ZK_Markerstrip markerstrip(n, points.data(), true);
+    markerstrip.modify().set_vertex_colors(colors.data(), true);
+    ZK_Markerstrip const shared_markerstrip = markerstrip;
+    f.device->call<draw_3d_markerstrip>(&f.rendition, &markerstrip);
+    EXPECT_TRUE(markerstrip->vertex_rgb32) << "marker strip";
+    EXPECT_FALSE(shared_markerstrip->vertex_rgb32) << "marker strip";
+}
+
 // Past the frame's room (up to 512 parameter sets for a strip's runs) the per-point and per-face arrays each take one
 // block, whatever their length.
 TEST(PrimitiveMemory, AMeshTakesAsManyBlocksHoweverManyTrianglesItHas) {
