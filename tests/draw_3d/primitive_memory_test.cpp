@@ -71,12 +71,26 @@ ZK_Shell band(int triangles) {
     return shell;
 }
 
+// What the rendition holds beside its defaults: a light, or a cutting plane through the middle of the circle.
+enum class Setting { plain, lit, cut };
+
+// The blocks that a second drawing takes: none, but for the two records that a 3D action makes its own to take the
+// cutting planes off its local rendition.
+int expected_blocks(Setting setting) { return setting == Setting::cut ? 2 : 0; }
+
+void apply(Setting setting, ZK_Rendition& rendition) {
+    if (setting == Setting::lit)
+        rendition.modify_color().light_set = ZK_Light_Set{ZK_Distant_Light(ZK_Vector{0, 0, -1})};
+    if (setting == Setting::cut)
+        rendition.modify_misc().cutting_planes = ZK_Cutting_Plane_Set{ZK_Cutting_Plane(ZK_Plane{1, 0, 0, -0.3F})};
+}
+
 using Draw = std::function<void(ZK_Device_Data&, ZK_Rendition const&)>;
 
 struct Case {
     char const* name;
     Draw draw;
-    bool lit = false;
+    Setting setting = Setting::plain;
 };
 
 // Markers and polygons are left out: a marker draws its glyph on a plain copy of the rendition, whose records it makes
@@ -101,21 +115,50 @@ std::vector<Case> primitives() {
     ZK_Shell const shell = band(n);
     return {
         {"3D shell", [=](auto& d, auto const& r) { d.template call<draw_3d_shell>(&r, &shell); }},
-        {"lit 3D shell", [=](auto& d, auto const& r) { d.template call<draw_3d_shell>(&r, &shell); }, true},
+        {"lit 3D shell", [=](auto& d, auto const& r) { d.template call<draw_3d_shell>(&r, &shell); }, Setting::lit},
         {"3D polyline", [=](auto& d, auto const& r) { d.template call<draw_3d_polyline>(&r, &polyline); }},
         {"3D polytriangle", [=](auto& d, auto const& r) { d.template call<draw_3d_polytriangle>(&r, &polytriangle); }},
         {"3D tristrip", [=](auto& d, auto const& r) { d.template call<draw_3d_tristrip>(&r, &tristrip); }},
         {"3D linestrip", [=](auto& d, auto const& r) { d.template call<draw_3d_linestrip>(&r, &linestrip); }},
         {"lit 3D tristrip", [=](auto& d, auto const& r) { d.template call<draw_3d_tristrip>(&r, &lit_tristrip); },
-         true},
+         Setting::lit},
         {"lit 3D linestrip", [=](auto& d, auto const& r) { d.template call<draw_3d_linestrip>(&r, &lit_linestrip); },
-         true},
+         Setting::lit},
+        {"cut 3D polyline", [=](auto& d, auto const& r) { d.template call<draw_3d_polyline>(&r, &polyline); },
+         Setting::cut},
+        {"cut 3D polytriangle",
+         [=](auto& d, auto const& r) { d.template call<draw_3d_polytriangle>(&r, &polytriangle); }, Setting::cut},
+        {"cut 3D tristrip", [=](auto& d, auto const& r) { d.template call<draw_3d_tristrip>(&r, &tristrip); },
+         Setting::cut},
+        {"cut 3D shell", [=](auto& d, auto const& r) { d.template call<draw_3d_shell>(&r, &shell); }, Setting::cut},
         {"2D polyline", [=](auto& d, auto const& r) { d.template call<draw_2d_polyline>(&r, n, device.data()); }},
         {"2D polytriangle",
          [=](auto& d, auto const& r) { d.template call<draw_2d_polytriangle>(&r, n, device.data()); }},
         {"2D Gouraud polytriangle",
          [=](auto& d, auto const& r) {
              d.template call<draw_2d_gouraud_polytriangle>(&r, n, device.data(), colors.data());
+         }},
+        {"2D colorized polytriangle",
+         [=](auto& d, auto const& r) {
+             d.template call<draw_2d_colorized_polytriangle>(&r, n, device.data(), colors.data(), false);
+         }},
+        {"2D Phong polytriangle",
+         [=](auto& d, auto const& r) {
+             d.template call<draw_2d_phong_polytriangle>(&r, n, device.data(), normals.data(), colors.data(),
+                                                         object.data(), nullptr);
+         },
+         Setting::lit},
+        {"2D Gouraud polyline",
+         [=](auto& d, auto const& r) {
+             d.template call<draw_2d_gouraud_polyline>(&r, n, device.data(), colors.data());
+         }},
+        {"2DI Gouraud polytriangle",
+         [=](auto& d, auto const& r) {
+             d.template call<draw_2di_gouraud_polytriangle>(&r, n, dci.data(), colors.data());
+         }},
+        {"DC Gouraud polytriangle",
+         [=](auto& d, auto const& r) {
+             d.template call<draw_dc_gouraud_polytriangle>(&r, n, dc.data(), colors.data());
          }},
         {"2DD polyline", [=](auto& d, auto const& r) { d.template call<draw_2dd_polyline>(&r, n, device_d.data()); }},
         {"2DD polytriangle",
@@ -136,16 +179,15 @@ std::vector<Case> primitives() {
 }
 
 // The first drawing may make what a primitive keeps (its connectivity, its normals); the second finds it made.
-TEST(PrimitiveMemory, UpToSixtyFourPointsTakeNothingFromTheHooks) {
+TEST(PrimitiveMemory, UpToSixtyFourPointsTakeNoBlocksForTheirArrays) {
     for (Case const& c : primitives()) {
         support::Pixel_Fixture f;
-        if (c.lit)
-            f.rendition.modify_color().light_set = ZK_Light_Set{ZK_Distant_Light(ZK_Vector{0, 0, -1})};
+        apply(c.setting, f.rendition);
         c.draw(*f.device, f.rendition);
         ASSERT_GT(f.device->rows.size(), 0U) << c.name << " draws nothing";
         support::Counting_Hooks hooks;
         c.draw(*f.device, f.rendition);
-        EXPECT_EQ(hooks.allocations(), 0) << c.name;
+        EXPECT_EQ(hooks.allocations(), expected_blocks(c.setting)) << c.name;
     }
 }
 
@@ -208,8 +250,7 @@ TEST(PrimitiveMemory, AMeshTakesAsManyBlocksHoweverManyTrianglesItHas) {
         Count shell_count{"shell", {}}, strip_count{"tristrip", {}};
         for (int triangles : {1000, 4000, 20000}) {
             support::Pixel_Fixture f;
-            if (lit)
-                f.rendition.modify_color().light_set = ZK_Light_Set{ZK_Distant_Light(ZK_Vector{0, 0, -1})};
+            apply(lit ? Setting::lit : Setting::plain, f.rendition);
             ZK_Shell const shell = band(triangles);
             ZK_Tristrip const strip = band_strip(triangles);
             f.device->call<draw_3d_shell>(&f.rendition, &shell);
