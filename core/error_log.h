@@ -21,7 +21,7 @@ public:
 
 private:
     // The stream writes through this buffer, so that it takes none of its own past the memory hooks.
-    char buffer[512];
+    char buffer[512] = {};
     std::ofstream stream;
     bool is_active = false;
 };
