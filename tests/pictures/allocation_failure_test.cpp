@@ -30,20 +30,14 @@ gallery::Picture render(std::size_t scene) {
 class Allocation_Failure : public testing::TestWithParam<std::size_t> {
 protected:
     static void SetUpTestSuite() {
-#if defined(_WIN32)
-        module = std::wstring(offscreen_module_name) + L".dll";
-#else
-        module = std::wstring(offscreen_module_name) + L".so";
-#endif
         ZK_Dynamic_Load_Status status;
-        held = ZR_Load_Dynamic_Routine(module.c_str(), routine, drivers.c_str(), &status);
+        held = ZR_Load_Dynamic_Routine(offscreen_module_file, routine, drivers.c_str(), &status);
     }
     static void TearDownTestSuite() {
         if (held)
-            ZR_Unload_Dynamic_Routine(module.c_str(), routine, drivers.c_str());
+            ZR_Unload_Dynamic_Routine(offscreen_module_file, routine, drivers.c_str());
     }
 
-    static inline std::wstring module;
     static inline wchar_t const* const routine = offscreen_pixels_routine;
     static inline ZK_Dynamic_Routine held = nullptr;
 };
