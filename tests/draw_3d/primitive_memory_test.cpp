@@ -113,7 +113,13 @@ std::vector<Case> primitives() {
     ZK_Linestrip lit_linestrip = linestrip;
     lit_linestrip.modify().set_vertex_normals(normals.data(), true);
     ZK_Shell const shell = band(n);
+    std::vector<int> face(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        face[std::size_t(i)] = i;
+    ZK_Lattice lattice(n, object.data(), true);
+    lattice.modify().set_indices(1, &n, face.data(), true);
     return {
+        {"3D lattice", [=](auto& d, auto const& r) { d.template call<draw_3d_lattice>(&r, &lattice); }},
         {"3D shell", [=](auto& d, auto const& r) { d.template call<draw_3d_shell>(&r, &shell); }},
         {"lit 3D shell", [=](auto& d, auto const& r) { d.template call<draw_3d_shell>(&r, &shell); }, Setting::lit},
         {"3D polyline", [=](auto& d, auto const& r) { d.template call<draw_3d_polyline>(&r, &polyline); }},
