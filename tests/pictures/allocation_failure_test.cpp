@@ -14,9 +14,9 @@ namespace {
 
 constexpr int width = 64;
 constexpr int height = 48;
-// Failures tried per scene and way of failing. Most scenes make fewer allocations and try each; the few that make
-// thousands (a clip region, hatches) try every kth, so that the whole runs within a minute or two under the
-// sanitizers.
+// About as many failures are tried per scene and way of failing, at every kth allocation: every second one of the
+// some 450 that most scenes make, one in fifty of the clip region's ten thousand. The whole runs in about a minute
+// under the sanitizers; with a step of 1 it passes as well, in some two minutes of a release build.
 constexpr int failures_per_scene = 200;
 
 std::wstring const drivers = L"drivers";
@@ -64,6 +64,7 @@ TEST_P(Allocation_Failure, LeavesNothingBehindAndTheNextPictureIsRight) {
             {
                 support::Counting_Hooks hooks;
                 hooks.fail_nth(n, how);
+                // The scene ends by the exception or draws what it can; either way nothing may stay behind.
                 try {
                     render(scene);
                 } catch (std::bad_alloc const&) {
