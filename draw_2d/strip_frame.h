@@ -16,6 +16,9 @@ namespace zorvi::detail {
 inline constexpr int guard = 1 << 30;
 inline constexpr ZK_Int_Rectangle guard_band{-guard, guard, -guard, guard};
 
+// A float or double strip of up to this many points keeps its clip codes, one more than its points, in the frame.
+inline constexpr int frame_points = 64;
+
 // The fill shape's engine when the face pattern hands the strip to it, else null.
 inline ZK_Shape_Engine_Data const* fill_shape_engine(ZK_Rendition const* rendition) {
     ZK_Face_Data const& face = *(*rendition)->face;
@@ -42,7 +45,7 @@ void draw_unclipped_strip(ZK_Renderer_Data const* renderer, ZK_Rendition const* 
             engine_draw(*engine, r, rendition, n, points, view);
             return;
         }
-    Strip_Codes codes(std::ptrdiff_t{n} + 1);
+    ZK_Scratch_Array<ZK_Clip_Code, frame_points + 1> codes(std::ptrdiff_t{n} + 1);
     ZK_Local_Point_Buffer<ZK_DCI_Point> rounded(n);
     int const inside = mark_non_finite(n, points, codes.data(), ZR_Clip(guard_band, n, points, codes.data()));
     if (inside == n) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <zorvi/core/scratch_array.h>
-#include <zorvi/math/device_space.h>
 #include <zorvi/raster/clip_code.h>
 
 #include <cmath>
@@ -11,11 +9,6 @@ namespace zorvi::detail {
 // Marks a point whose coordinates are not all finite. It is never a bit of a clip code, so such a point is neither
 // inside nor beyond an edge: every triangle that uses it is dropped.
 inline constexpr ZK_Clip_Code not_finite = 0x2000;
-
-// The clip codes of a float or double strip, with room for one after the last: a strip of as many points as a local
-// point buffer holds keeps its codes in the frame too.
-inline constexpr int strip_code_room = 65;
-using Strip_Codes = ZK_Scratch_Array<ZK_Clip_Code, strip_code_room>;
 
 template <class Point> bool is_finite(Point const& p) {
     if constexpr (std::is_floating_point_v<decltype(p.x)>)
