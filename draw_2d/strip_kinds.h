@@ -166,10 +166,14 @@ inline void draw_clipped(ZK_Renderer_Data const& r, ZK_Rendition const* renditio
 inline void draw_clipped(ZK_Renderer_Data const& r, ZK_Rendition const* rendition, ZK_Point const* p,
                          Textured const& view) {
     static constexpr float no_w[3] = {0, 0, 0};
-    Textured at = view;
-    if (!at.w)
-        at.w = no_w;
-    at.draw_clipped(&r, rendition, p);
+    float const* w = view.w ? view.w : no_w;
+    ZK_RGB32 const* c = view.colors;
+    ZK_Vector const* n = view.normals;
+    ZK_Parameter const* t = view.parameters;
+    std::ptrdiff_t const width = view.width;
+    ZR_Draw_Clipped_2D_Triangle(&r, rendition, &p[0], &p[1], &p[2], c ? &c[0] : nullptr, c ? &c[1] : nullptr,
+                                c ? &c[2] : nullptr, t, t + width, t + 2 * width, view.width, w[0], w[1], w[2],
+                                n ? &n[0] : nullptr, n ? &n[1] : nullptr, n ? &n[2] : nullptr);
 }
 
 // The whole strip, unclipped, to the engine of the face record's fill shape.

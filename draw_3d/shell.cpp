@@ -1,5 +1,6 @@
 #include "draw_3d/mesh_frame.h"
 #include "draw_3d/triangle_2dw.h"
+#include "shading/material_shading.h"
 
 #include <zorvi/draw_3d/triangle_clip.h>
 #include <zorvi/geometry/complex_segment_set.h>
@@ -8,6 +9,7 @@
 #include <zorvi/shading/texture.h>
 
 #include <algorithm>
+#include <optional>
 
 // A shell draws each face as a triangle strip: triangle k of a face has the corners at its positions k, k + 1 and
 // k + 2 of the index list, and what belongs to the triangle (face colour, face normal, facing value) is read at
@@ -159,22 +161,21 @@ private:
             face_normals = attribute(set, set.segment_normals, set.segment_normal_indices, set.segment_normal_count);
     }
 
-    // Facing values and turned face normals, per face normal; turned vertex normals.
+    // Facing values, per face normal; turned vertex normals. Face normals are turned one triangle at a time, as it is
+    // drawn: the culled half of a closed mesh never needs theirs.
     void prepare_normals(ZK_Complex_Segment_Set_Data const& set, Point const* points) {
         if (!normals_wanted || !face_normals) {
             frame.cull_back = frame.cull_front = false;
             if (!normals_wanted)
                 return;
         }
-        ZK_Adjoint_Matrix const modelling = frame.local->transform->modelling.adjoint();
+        modelling = frame.local->transform->modelling.adjoint();
         if (face_normals) {
             ZK_Adjoint_Matrix const eye = frame.local.object_to_projected().adjoint();
             facing.reserve(set.segment_normal_count);
-            turned_face_normals.reserve(set.segment_normal_count);
             for_each_triangle(set, [&](int position) {
                 int const index = face_normals.indices[position];
                 eye.facing(face_normals.values[index], points[set.connectivity[position]], facing[index]);
-                modelling.transform(1, &face_normals.values[index], &turned_face_normals[index]);
             });
         }
         if (vertex_normals && frame.shading_mode != ZK_Shading_Mode::flat) {
@@ -222,6 +223,11 @@ private:
                 frame.local.set_material(material);
             }
             face.material = frame.local->color->front_material;
+            if constexpr (std::is_same_v<Real, float>) {
+                face.shading.reset();
+                if (face.material)
+                    face.shading.emplace(*face.material, &frame.local);
+            }
             choose_kind(set);
             if (length >= 3)
                 draw_face(set, first, length);
@@ -271,6 +277,7 @@ private:
                 continue;
             }
             Triangle const t{position, {position - 2, position - 1, position}, {a, b, c}};
+            turn_face_normal(t);
             if (frame.planes || ((ca | cb | cc) & ZK_Clip::behind_eye) != 0) {
                 flush_run();
                 dispatch(t, ca | cb | cc);
@@ -318,8 +325,14 @@ private:
         return &turned_vertex_normals[vertex_normals.indices[t.positions[corner]]];
     }
 
-    ZK_Vector const* turned_face_normal(Triangle const& t) const {
-        return face_normals ? &turned_face_normals[face_normals.indices[t.position]] : nullptr;
+    void turn_face_normal(Triangle const& t) {
+        if (face_normals && normals_wanted)
+            modelling.transform(1, &face_normals.at(t.position), &turned_face_normal_now);
+    }
+
+    // The turned face normal of the triangle being drawn.
+    ZK_Vector const* turned_face_normal(Triangle const&) const {
+        return face_normals ? &turned_face_normal_now : nullptr;
     }
 
     ZK_Parameter const* parameter_sets(Triangle const& t, int corner) const {
@@ -334,7 +347,7 @@ private:
         Point const& at = world[t.vertices[corner]];
         ZK_RGBA color;
         if constexpr (std::is_same_v<Real, float>)
-            color = face.material->shade(&frame.local, normal, &at, base, nullptr, sets_width, orientation);
+            color = face.shading->shade(normal, &at, base, nullptr, sets_width, orientation);
         else
             color = face.material->shade_d(&frame.local, normal, &at, base, nullptr, sets_width, orientation);
         return to_rgb32(color);
@@ -627,6 +640,7 @@ private:
 
     struct Face_State {
         ZK_Material material;
+        std::optional<Material_Shading> shading; // of the material, for float points
         Face_Kind kind = Face_Kind::unlit;
         Color_Source colors = Color_Source::none;
         bool vertex_normals = false;    // turned vertex normals go with the corners
@@ -652,7 +666,8 @@ private:
     int width = 0;
 
     ZK_Scratch_Array<float> facing;
-    ZK_Scratch_Array<ZK_Vector> turned_face_normals;
+    ZK_Adjoint_Matrix modelling;
+    ZK_Vector turned_face_normal_now{0, 0, 0};
     ZK_Scratch_Array<ZK_Vector> turned_vertex_normals;
     ZK_Scratch_Array<Point> world;
 

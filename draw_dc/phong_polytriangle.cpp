@@ -118,7 +118,9 @@ void ZR_Standard_Draw_DCI_Phong_Polytriangle(ZK_Renderer_Data const* renderer, Z
         return;
     }
     Phong_Inputs const inputs(*rendition, count, device.data(), world, w);
-    with_surface_attributes(net.misc->perspective_flags, [&](auto attributes) {
+    // A Phong strip has neither texture parameters nor lighting of its vertices.
+    constexpr unsigned zero = Zero_At_Vertices::parameters | Zero_At_Vertices::lighting;
+    with_surface_attributes<zero>(net.misc->perspective_flags, [&](auto attributes) {
         scan_phong_strip<decltype(attributes)>(renderer, rendition, count, points, normals, colors, inputs.world,
                                                inputs.w);
     });

@@ -24,9 +24,19 @@ struct Surface_Vertex {
     float w;
 };
 
-template <bool Carry_W, bool Divide_Parameters, bool Divide_Positions> struct Surface_Attributes {
+// What a strip sets to zero at every vertex. A linear stepper from zero to zero holds its value, so the edges leave
+// it be; a divided one does not (0 / 0 is not 0), so divided parameters are always stepped.
+struct Zero_At_Vertices {
+    static constexpr unsigned none = 0, normals = 1, lighting = 2, parameters = 4;
+};
+
+template <bool Carry_W, bool Divide_Parameters, bool Divide_Positions, unsigned Zero = Zero_At_Vertices::none>
+struct Surface_Attributes {
     static_assert(Carry_W || (!Divide_Parameters && !Divide_Positions));
     using Vertex = Surface_Vertex;
+    static constexpr bool step_normals = (Zero & Zero_At_Vertices::normals) == 0;
+    static constexpr bool step_lighting = (Zero & Zero_At_Vertices::lighting) == 0;
+    static constexpr bool step_parameters = Divide_Parameters || (Zero & Zero_At_Vertices::parameters) == 0;
 
     static void setup(ZK_Span_Edge& edge, Vertex const& from, Vertex const& to, int rows) {
         Color_Attributes::setup(edge, from.color, to.color, rows);
@@ -55,10 +65,12 @@ template <bool Carry_W, bool Divide_Parameters, bool Divide_Positions> struct Su
 
     static void advance(ZK_Span_Edge& edge) {
         Color_Attributes::advance(edge);
-        for (ZK_Float_Step& n : edge.normal)
-            n.advance();
-        for (ZK_Float_Step& l : edge.lighting)
-            l.advance();
+        if constexpr (step_normals)
+            for (ZK_Float_Step& n : edge.normal)
+                n.advance();
+        if constexpr (step_lighting)
+            for (ZK_Float_Step& l : edge.lighting)
+                l.advance();
         if constexpr (Carry_W) {
             edge.w_ratio.advance();
             divide(edge.w, edge.w_accumulator, edge.w_ratio.value);
@@ -66,7 +78,7 @@ template <bool Carry_W, bool Divide_Parameters, bool Divide_Positions> struct Su
         for (int i = 0; i < 3; ++i) {
             if constexpr (Divide_Parameters)
                 divide(edge.parameter[i], edge.parameter_accumulator[i], edge.w_ratio.value);
-            else
+            else if constexpr (step_parameters)
                 edge.parameter[i].advance();
             if constexpr (Divide_Positions)
                 divide(edge.position[i], edge.position_accumulator[i], edge.w_ratio.value);
@@ -103,20 +115,22 @@ private:
     }
 };
 
-// Calls scan(Attributes{}) with the attributes that the perspective flags ask for.
-template <class Scan> void with_surface_attributes(int perspective_flags, Scan&& scan) {
+// Calls scan(Attributes{}) with the attributes that the perspective flags ask for, for a strip whose vertices all
+// carry zero in what `Zero` names.
+template <unsigned Zero = Zero_At_Vertices::none, class Scan>
+void with_surface_attributes(int perspective_flags, Scan&& scan) {
     bool const parameters = (perspective_flags & ZK_Perspective_Flags::parameters) != 0;
     bool const positions = (perspective_flags & ZK_Perspective_Flags::positions) != 0;
     if (perspective_flags == 0)
-        scan(Surface_Attributes<false, false, false>{});
+        scan(Surface_Attributes<false, false, false, Zero>{});
     else if (parameters && positions)
-        scan(Surface_Attributes<true, true, true>{});
+        scan(Surface_Attributes<true, true, true, Zero>{});
     else if (parameters)
-        scan(Surface_Attributes<true, true, false>{});
+        scan(Surface_Attributes<true, true, false, Zero>{});
     else if (positions)
-        scan(Surface_Attributes<true, false, true>{});
+        scan(Surface_Attributes<true, false, true, Zero>{});
     else
-        scan(Surface_Attributes<true, false, false>{});
+        scan(Surface_Attributes<true, false, false, Zero>{});
 }
 
 // The three vertices of a strip triangle ordered by row as the scanner orders them: top, middle, bottom.

@@ -188,8 +188,12 @@ void ZR_Standard_Draw_DCI_Textured_Polytriangle(ZK_Renderer_Data const* renderer
         w = computed.data();
     }
     Textured_Strip strip(renderer, rendition, colors, parameters, parameter_width, normals);
-    with_surface_attributes(flags,
-                            [&](auto attributes) { strip.draw<decltype(attributes)>(count, points, world.data(), w); });
+    auto const draw = [&](auto attributes) { strip.draw<decltype(attributes)>(count, points, world.data(), w); };
+    // Without normals there is no lighting either.
+    if (normals)
+        with_surface_attributes(flags, draw);
+    else
+        with_surface_attributes<Zero_At_Vertices::normals | Zero_At_Vertices::lighting>(flags, draw);
 }
 
 void ZR_Standard_Draw_DC_Textured_Polytriangle(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,

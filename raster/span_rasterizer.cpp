@@ -1,3 +1,4 @@
+#include "raster/fixed_step.h"
 #include "raster/span_setup.h"
 #include "raster/span_shader.h"
 
@@ -96,31 +97,33 @@ struct Index8_Flat_Shader : Flat_Shader<unsigned char> {
     }
 };
 
-// The four channels stepped from the start colour to the end colour along the row.
+// The four channels stepped from the start colour to the end colour along the row. A channel of pixel k is what k
+// steps of its 16.16 stepper give, value + k step in wrapping 32-bit arithmetic, so the pixels do not wait on each
+// other and the loop vectorises.
 struct Gouraud_Shader : RGB32_Sender {
     ZK_RGB32 contrast;
 
-    static std::uint8_t channel(ZK_Fixed_Step const& step) { return static_cast<std::uint8_t>(step.integer()); }
+    static std::uint8_t channel(ZK_Fixed_Step const& stepper, std::uint32_t k) {
+        constexpr int integer_shift = 16;
+        std::uint32_t const value =
+            static_cast<std::uint32_t>(stepper.value) + k * static_cast<std::uint32_t>(stepper.step);
+        return static_cast<std::uint8_t>(value >> integer_shift);
+    }
 
     void fill(ZK_Span const& span, ZK_RGB32* row, int pixels, int x0, int y, Pattern_Bits const& pattern) const {
-        ZK_Fixed_Step red, green, blue, alpha;
-        ZR_Setup_Fixed_Step(red, span.start.red.integer(), span.end.red.integer(), pixels);
-        ZR_Setup_Fixed_Step(green, span.start.green.integer(), span.end.green.integer(), pixels);
-        ZR_Setup_Fixed_Step(blue, span.start.blue.integer(), span.end.blue.integer(), pixels);
-        ZR_Setup_Fixed_Step(alpha, span.start.alpha.integer(), span.end.alpha.integer(), pixels);
+        ZK_Fixed_Step const red = fixed_step(span.start.red.integer(), span.end.red.integer(), pixels);
+        ZK_Fixed_Step const green = fixed_step(span.start.green.integer(), span.end.green.integer(), pixels);
+        ZK_Fixed_Step const blue = fixed_step(span.start.blue.integer(), span.end.blue.integer(), pixels);
+        ZK_Fixed_Step const alpha = fixed_step(span.start.alpha.integer(), span.end.alpha.integer(), pixels);
         for (int k = 0; k < pixels; ++k) {
-            ZK_RGB32& pixel = row[k];
-            pixel.red = channel(red);
-            pixel.green = channel(green);
-            pixel.blue = channel(blue);
-            pixel.alpha = channel(alpha);
-            if (pattern.present() && pattern.is_set(x0 + k, y))
-                pixel = contrast;
-            red.advance();
-            green.advance();
-            blue.advance();
-            alpha.advance();
+            auto const at = static_cast<std::uint32_t>(k);
+            row[k] = ZK_RGB32(channel(red, at), channel(green, at), channel(blue, at), channel(alpha, at));
         }
+        if (!pattern.present())
+            return;
+        for (int k = 0; k < pixels; ++k)
+            if (pattern.is_set(x0 + k, y))
+                row[k] = contrast;
     }
 };
 

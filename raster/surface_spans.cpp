@@ -1,4 +1,5 @@
 #include "raster/span_shader.h"
+#include "shading/material_shading.h"
 
 #include <zorvi/math/numeric.h>
 #include <zorvi/raster/span_rasterizer.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 // The rasterizers whose pixels the material colours. They differ in what they hand to `shade` and what they do with
 // its result; the walk along a span, linear or divided by w, is one.
@@ -25,9 +27,15 @@ constexpr int inline_parameter_sets = 8;
 
 std::uint8_t byte_of(float unit) { return static_cast<std::uint8_t>(to_int(unit * unit_to_byte)); }
 
+// A shaded colour as a pixel, as ZK_RGBA::rgb32 makes it. Channels are nearly always in [0, 1], where the
+// conversion needs no saturation. The per-pixel lighting loop, which shades without a virtual call, converts so; the
+// kinds that call the material virtually convert with rgb32 itself.
 ZK_RGB32 to_pixel(ZK_RGBA const& c) {
-    return {to_int(c.red * unit_to_byte), to_int(c.green * unit_to_byte), to_int(c.blue * unit_to_byte),
-            to_int(c.alpha * unit_to_byte)};
+    auto const unit = [](float channel) { return channel >= 0 && channel <= 1; };
+    if (unit(c.red) && unit(c.green) && unit(c.blue) && unit(c.alpha)) [[likely]]
+        return {static_cast<int>(c.red * unit_to_byte), static_cast<int>(c.green * unit_to_byte),
+                static_cast<int>(c.blue * unit_to_byte), static_cast<int>(c.alpha * unit_to_byte)};
+    return c.rgb32();
 }
 
 float unit_channel(ZK_Fixed_Step const& channel) {
@@ -42,61 +50,65 @@ struct Need {
     static constexpr unsigned color = 1, normal = 2, lighting = 4, parameters = 8, positions = 16;
 };
 
-template <unsigned Needs> class Span_Walk {
+// `Walked` is what the walk steps and `Corrected` what of it is divided by w. Both are known when the loop over the
+// pixels is compiled, so that it tests neither.
+template <unsigned Walked, unsigned Corrected> class Span_Walk {
+    static constexpr bool walks(unsigned need) { return (Walked & need) != 0; }
+    static constexpr bool correct_parameters = (Corrected & Need::parameters) != 0;
+    static constexpr bool correct_positions = (Corrected & Need::positions) != 0;
+    static_assert((Corrected & ~Walked) == 0);
+
 public:
-    Span_Walk(int perspective_flags, bool lit_per_vertex_span)
-        : correct_parameters((Needs & Need::parameters) && (perspective_flags & ZK_Perspective_Flags::parameters)),
-          correct_positions((Needs & Need::positions) && (perspective_flags & ZK_Perspective_Flags::positions)),
-          step_lighting(lit_per_vertex_span) {}
+    explicit Span_Walk(bool lit_per_vertex_span) : step_lighting(lit_per_vertex_span) {}
 
     void begin(ZK_Span const& span, int pixels) {
         float const inverse = 1.0F / static_cast<float>(pixels);
         ZK_Span_Edge const& a = span.start;
         ZK_Span_Edge const& b = span.end;
-        if constexpr ((Needs & Need::color) != 0) {
+        if constexpr (walks(Need::color)) {
             ZK_Fixed_Step const* const channels_a[4] = {&a.red, &a.green, &a.blue, &a.alpha};
             ZK_Fixed_Step const* const channels_b[4] = {&b.red, &b.green, &b.blue, &b.alpha};
             for (int i = 0; i < 4; ++i)
                 start_linear(color[i], unit_channel(*channels_a[i]), unit_channel(*channels_b[i]), inverse);
         }
         for (int i = 0; i < 3; ++i) {
-            if constexpr ((Needs & Need::normal) != 0)
+            if constexpr (walks(Need::normal))
                 start_linear(normal[i], a.normal[i].value, b.normal[i].value, inverse);
-            if constexpr ((Needs & Need::parameters) != 0)
+            if constexpr (walks(Need::parameters))
                 start_corrected(parameter[i], a.parameter[i].value, b.parameter[i].value, inverse);
-            if constexpr ((Needs & Need::positions) != 0)
+            if constexpr (walks(Need::positions))
                 start_corrected(position[i], a.position[i].value, b.position[i].value, inverse);
         }
-        if constexpr ((Needs & Need::lighting) != 0)
+        if constexpr (walks(Need::lighting))
             for (int i = 0; i < 6; ++i)
                 start_linear(lighting[i], a.lighting[i].value,
                              step_lighting ? b.lighting[i].value : a.lighting[i].value, inverse);
-        if (correct_parameters || correct_positions) {
+        if constexpr (Corrected != 0) {
             ratio = b.w.value / a.w.value;
             ratio_step = (1.0F - ratio) * inverse;
         }
     }
 
     void advance() {
-        if constexpr ((Needs & Need::color) != 0)
+        if constexpr (walks(Need::color))
             for (Linear& c : color)
                 c.value += c.step;
-        if constexpr ((Needs & Need::normal) != 0)
+        if constexpr (walks(Need::normal))
             for (Linear& n : normal)
                 n.value += n.step;
-        if constexpr ((Needs & Need::lighting) != 0)
+        if constexpr (walks(Need::lighting))
             for (Linear& l : lighting)
                 l.value += l.step;
-        if (correct_parameters || correct_positions) {
+        if constexpr (Corrected != 0) {
             ratio += ratio_step;
             inverse_ratio = 1.0F / ratio;
         }
-        if constexpr ((Needs & Need::parameters) != 0)
-            for (Corrected& p : parameter)
-                advance(p, correct_parameters);
-        if constexpr ((Needs & Need::positions) != 0)
-            for (Corrected& p : position)
-                advance(p, correct_positions);
+        if constexpr (walks(Need::parameters))
+            for (Corrected_Value& p : parameter)
+                advance<correct_parameters>(p);
+        if constexpr (walks(Need::positions))
+            for (Corrected_Value& p : position)
+                advance<correct_positions>(p);
     }
 
     ZK_RGBA base() const { return {color[0].value, color[1].value, color[2].value, color[3].value}; }
@@ -116,33 +128,46 @@ private:
     struct Linear {
         float value, step;
     };
-    struct Corrected {
+    struct Corrected_Value {
         float origin, value, step, accumulator;
     };
 
     static void start_linear(Linear& v, float a, float b, float inverse) { v = {a, (b - a) * inverse}; }
-    static void start_corrected(Corrected& v, float a, float b, float inverse) { v = {a, a, (b - a) * inverse, 0}; }
-    void advance(Corrected& v, bool corrected) const {
-        if (!corrected) {
+    static void start_corrected(Corrected_Value& v, float a, float b, float inverse) {
+        v = {a, a, (b - a) * inverse, 0};
+    }
+    template <bool Divided> void advance(Corrected_Value& v) const {
+        if constexpr (!Divided) {
             v.value += v.step;
-            return;
+        } else {
+            v.accumulator += v.step;
+            v.value = v.origin + v.accumulator * inverse_ratio;
         }
-        v.accumulator += v.step;
-        v.value = v.origin + v.accumulator * inverse_ratio;
     }
 
-    bool correct_parameters;
-    bool correct_positions;
     bool step_lighting;
     Linear color[4]{};
     Linear normal[3]{};
     Linear lighting[6]{};
-    Corrected parameter[3]{};
-    Corrected position[3]{};
+    Corrected_Value parameter[3]{};
+    Corrected_Value position[3]{};
     float ratio = 1;
     float ratio_step = 0;
     float inverse_ratio = 1;
 };
+
+// Calls `run.template operator()<Bits>()` with the bits of `wanted` that lie in `Variable`, as a constant.
+template <unsigned Variable, unsigned Chosen = 0, class Run> void with_constant_bits(unsigned wanted, Run const& run) {
+    if constexpr (Variable == 0) {
+        run.template operator()<Chosen>();
+    } else {
+        constexpr unsigned bit = Variable & (~Variable + 1); // the lowest
+        if ((wanted & bit) != 0)
+            with_constant_bits<Variable & ~bit, Chosen | bit>(wanted, run);
+        else
+            with_constant_bits<Variable & ~bit, Chosen>(wanted, run);
+    }
+}
 
 // The parameter sets a material is told of: the interpolated first set in each, so that every set it may read
 // exists.
@@ -172,17 +197,29 @@ struct RGB32_Rows {
 
 // The frame of every material-coloured shader: the walk along the span, the pattern's contrast colour, and a
 // `colour(walk)` of the kind.
-template <class Kind> struct Material_Shader : RGB32_Rows {
+template <class Kind, class Walk> struct Material_Shader : RGB32_Rows {
     Kind kind;
-    Span_Walk<Kind::needs> walk;
+    Walk walk;
     ZK_RGB32 contrast;
 
-    void fill(ZK_Span const& span, ZK_RGB32* row, int pixels, int x0, int y, Pattern_Bits const& pattern) {
-        walk.begin(span, pixels);
+    // The walk and the kind are copied into the frame: the row's bytes may alias anything that is not local, and
+    // the compiler would read every member back after each pixel.
+    void fill(ZK_Span const& span, ZK_RGB32* row, int pixels, int x0, int y, Pattern_Bits const& pattern) const {
+        Kind const local_kind = kind;
+        Walk w = walk;
+        w.begin(span, pixels);
+        if (!pattern.present()) {
+            for (int k = 0; k < pixels; ++k) {
+                if (k > 0)
+                    w.advance();
+                row[k] = local_kind.color(w);
+            }
+            return;
+        }
         for (int k = 0; k < pixels; ++k) {
             if (k > 0)
-                walk.advance();
-            row[k] = pattern.present() && pattern.is_set(x0 + k, y) ? contrast : kind.color(walk);
+                w.advance();
+            row[k] = pattern.is_set(x0 + k, y) ? contrast : local_kind.color(w);
         }
     }
 };
@@ -190,15 +227,18 @@ template <class Kind> struct Material_Shader : RGB32_Rows {
 // Per-pixel lighting without texture.
 struct Phong_Kind {
     static constexpr unsigned needs = Need::color | Need::normal | Need::positions;
-    ZK_Shader_Data const* material;
-    ZK_Rendition const* rendition;
+    Material_Shading const* shading;
     ZK_Vector face_normal;
+
+    // The positions are not walked when the shading does not read them.
+    static constexpr unsigned skippable = Need::positions;
+    unsigned skipped() const { return shading->reads_point() ? 0 : Need::positions; }
 
     template <class Walk> ZK_RGB32 color(Walk const& walk) const {
         ZK_Vector const normal = walk.unit_normal();
         ZK_Point const point = walk.point();
         ZK_RGBA const base = walk.base();
-        return to_pixel(material->shade(rendition, &normal, &point, &base, nullptr, 0, &face_normal));
+        return to_pixel(shading->shade(&normal, &point, &base, nullptr, 0, &face_normal));
     }
 };
 
@@ -215,9 +255,9 @@ struct Textured_Kind {
         ZK_RGBA const base = walk.base();
         ZK_Parameter const* parameters = sets->fill(walk.first_parameter());
         if (!face_normal)
-            return to_pixel(material->shade(rendition, nullptr, &point, &base, parameters, sets->width(), nullptr));
+            return material->shade(rendition, nullptr, &point, &base, parameters, sets->width(), nullptr).rgb32();
         ZK_Vector const normal = walk.unit_normal();
-        return to_pixel(material->shade(rendition, &normal, &point, &base, parameters, sets->width(), face_normal));
+        return material->shade(rendition, &normal, &point, &base, parameters, sets->width(), face_normal).rgb32();
     }
 };
 
@@ -244,20 +284,20 @@ struct Vertex_Lit_Kind {
     }
 };
 
-// Texels read straight from a repeating RGB32 image whose sides are powers of two.
-struct Texel_Kind {
-    static constexpr unsigned needs = Need::color | Need::parameters;
+// Texels read straight from a repeating RGB32 image whose sides are powers of two, scaled by the interpolated colour
+// when the texture modulates.
+template <bool Modulate> struct Texel_Kind {
+    static constexpr unsigned needs = Modulate ? Need::color | Need::parameters : Need::parameters;
     std::uint8_t* const* rows; // top row first
     int width_mask, height_mask;
     float width, height;
-    bool modulate;
 
     template <class Walk> ZK_RGB32 color(Walk const& walk) const {
         // Truncation toward zero, then the mask: the repeat of the texture.
         int const column = to_int(walk.u() * width) & width_mask;
         int const row = height_mask - (to_int(walk.v() * height) & height_mask);
         ZK_RGB32 texel = reinterpret_cast<ZK_RGB32 const*>(rows[row])[column];
-        if (modulate) {
+        if constexpr (Modulate) {
             auto scaled = [](std::uint8_t t, float c) {
                 return static_cast<std::uint8_t>(to_int(static_cast<float>(t) * byte_to_unit * c * unit_to_byte));
             };
@@ -306,16 +346,49 @@ template <class Shader> void run(Batch const& b, Shader& shader) {
     rasterize_spans(*b.renderer, *b.rendition, *b.data, b.spans, b.count, b.first_y, shader);
 }
 
+// What a kind may find at run time that it does not read, and what it does not read this time; most read all they
+// need.
+template <class Kind> constexpr unsigned skippable_needs() {
+    if constexpr (requires { Kind::skippable; })
+        return Kind::skippable;
+    else
+        return 0;
+}
+
+template <class Kind> unsigned skipped_needs(Kind const& kind) {
+    if constexpr (skippable_needs<Kind>() != 0)
+        return kind.skipped() & skippable_needs<Kind>();
+    else
+        return 0;
+}
+
+// Calls `use(walk)` with the walk of this batch: what the kind reads, less what it skips, divided by w where the
+// perspective flags say so.
+template <class Kind, class Use>
+void with_walk(Batch const& b, Kind const& kind, bool lighting_stepped, Use const& use) {
+    constexpr unsigned skippable = skippable_needs<Kind>();
+    constexpr unsigned correctable = Kind::needs & (Need::parameters | Need::positions);
+    constexpr int corrected_shift = 8; // the corrected needs sit above the walked ones in one set of bits
+    int const flags = perspective_flags(*b.rendition);
+    unsigned const corrected = ((flags & ZK_Perspective_Flags::parameters) != 0 ? Need::parameters : 0U) |
+                               ((flags & ZK_Perspective_Flags::positions) != 0 ? Need::positions : 0U);
+    unsigned const wanted = (~skipped_needs(kind) & skippable) | (corrected << corrected_shift);
+    with_constant_bits<skippable | (correctable << corrected_shift)>(wanted, [&]<unsigned Bits>() {
+        constexpr unsigned walked = (Kind::needs & ~skippable) | (Bits & skippable);
+        constexpr unsigned divided = (Bits >> corrected_shift) & walked;
+        use(Span_Walk<walked, divided>(lighting_stepped));
+    });
+}
+
 template <class Kind> void shade_spans(Batch const& b, Kind const& kind, bool lighting_stepped) {
-    Material_Shader<Kind> shader{{},
-                                 kind,
-                                 Span_Walk<Kind::needs>(perspective_flags(*b.rendition), lighting_stepped),
-                                 b.data->contrast_color.rgb};
-    run(b, shader);
+    with_walk(b, kind, lighting_stepped, [&](auto const& walk) {
+        Material_Shader<Kind, std::decay_t<decltype(walk)>> shader{{}, kind, walk, b.data->contrast_color.rgb};
+        run(b, shader);
+    });
 }
 
 // Every pixel a dot in its own colour, on a private rendition whose line weight is at least the plotter's dot size.
-template <class Kind> struct Plotter_Dots : Material_Shader<Kind> {
+template <class Kind, class Walk> struct Plotter_Dots : Material_Shader<Kind, Walk> {
     ZK_Rendition* dots;
 
     void send(ZK_Renderer_Data const& renderer, ZK_Rendition const&, ZK_DCI_Point const& first,
@@ -343,9 +416,10 @@ template <class Kind> void draw_spans(Batch const& b, Kind const& kind) {
     ZK_Rendition dots = *b.rendition;
     if (dots.net()->line->weight <= 1)
         dots.modify_line().weight = plotter_dot_weight;
-    Plotter_Dots<Kind> shader{
-        {{}, kind, Span_Walk<Kind::needs>(perspective_flags(*b.rendition), false), b.data->contrast_color.rgb}, &dots};
-    run(b, shader);
+    with_walk(b, kind, false, [&](auto const& walk) {
+        Plotter_Dots<Kind, std::decay_t<decltype(walk)>> shader{{{}, kind, walk, b.data->contrast_color.rgb}, &dots};
+        run(b, shader);
+    });
 }
 
 // What every material-coloured rasterizer does first: a transparent pattern draws flat dots, and without a material
@@ -377,7 +451,8 @@ void ZR_Rasterize_DC_Spans_C24_R(ZK_Renderer_Data const* renderer, ZK_Rendition 
                                  ZK_Span_Data const* data, ZK_Span const* spans, int count, int first_y) {
     Batch const b{renderer, rendition, data, spans, count, first_y};
     with_material(b, [&](ZK_Shader_Data const& material) {
-        shade_spans(b, Phong_Kind{&material, rendition, data->face_normal}, false);
+        Material_Shading const shading(material, rendition);
+        shade_spans(b, Phong_Kind{&shading, data->face_normal}, false);
     });
 }
 
@@ -387,9 +462,15 @@ void ZR_Rasterize_DC_Spans_C24_T(ZK_Renderer_Data const* renderer, ZK_Rendition 
     with_material(b, [&](ZK_Shader_Data const& material) {
         ZK_Shared_Image held;
         if (ZK_Image_Data const* image = direct_image(material, held)) {
-            draw_spans(b, Texel_Kind{image->rows.get(), image->width - 1, image->height - 1,
-                                     static_cast<float>(image->width), static_cast<float>(image->height),
-                                     material.diffuse_texture()->modulate});
+            auto const texels = [&]<bool Modulate>() {
+                draw_spans(b,
+                           Texel_Kind<Modulate>{image->rows.get(), image->width - 1, image->height - 1,
+                                                static_cast<float>(image->width), static_cast<float>(image->height)});
+            };
+            if (material.diffuse_texture()->modulate)
+                texels.template operator()<true>();
+            else
+                texels.template operator()<false>();
             return;
         }
         Parameter_Sets sets(data->parameter_width);

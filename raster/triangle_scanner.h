@@ -1,5 +1,7 @@
 #pragma once
 
+#include "raster/fixed_step.h"
+
 #include <zorvi/raster/span.h>
 
 #include <cstdint>
@@ -35,10 +37,10 @@ struct No_Attributes {
 struct Color_Attributes {
     using Vertex = ZK_RGB32;
     static void setup(ZK_Span_Edge& edge, ZK_RGB32 const& from, ZK_RGB32 const& to, int rows) {
-        ZR_Setup_Fixed_Step(edge.red, from.red, to.red, rows);
-        ZR_Setup_Fixed_Step(edge.green, from.green, to.green, rows);
-        ZR_Setup_Fixed_Step(edge.blue, from.blue, to.blue, rows);
-        ZR_Setup_Fixed_Step(edge.alpha, from.alpha, to.alpha, rows);
+        edge.red = fixed_step(from.red, to.red, rows);
+        edge.green = fixed_step(from.green, to.green, rows);
+        edge.blue = fixed_step(from.blue, to.blue, rows);
+        edge.alpha = fixed_step(from.alpha, to.alpha, rows);
     }
     static void advance(ZK_Span_Edge& edge) {
         edge.red.advance();
@@ -90,7 +92,7 @@ template <class Attributes> struct Scan_Vertex {
 template <class Attributes>
 void setup_edge(ZK_Span_Edge& edge, Scan_Vertex<Attributes> const& from, Scan_Vertex<Attributes> const& to, int rows) {
     edge.rows = rows;
-    ZR_Setup_Fixed_Step(edge.x, from.point.x, to.point.x, rows);
+    edge.x = fixed_step(from.point.x, to.point.x, rows);
     ZR_Setup_Bresenham_Step(edge.z, from.point.z, to.point.z, rows);
     Attributes::setup(edge, from.attributes, to.attributes, rows);
 }

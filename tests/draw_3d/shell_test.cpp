@@ -1,6 +1,7 @@
 #include "draw_2d/strip_capture.h"
 #include "shading/solid_texture.h"
 #include "support/counting_hooks.h"
+#include "support/draw_fixture.h"
 
 #include <zorvi/draw_3d.h>
 #include <zorvi/geometry.h>
@@ -380,6 +381,56 @@ TEST(Shell, LongShellsGiveBackWhatTheyTookWhateverFails) {
         calls().clear();
         f.draw(shell);
     });
+}
+
+// A ring of `faces` strips of `columns` quads each, bent into a tube around the x axis so that half of it faces away.
+ZK_Shell tube(int faces, int columns) {
+    std::vector<ZK_Point> points;
+    std::vector<ZK_Vector> normals;
+    for (int ring = 0; ring <= faces; ++ring) {
+        float const angle = 6.2831853F * float(ring) / float(faces);
+        for (int column = 0; column <= columns; ++column) {
+            points.push_back(
+                {-0.9F + 1.8F * float(column) / float(columns), 0.8F * std::cos(angle), 0.8F * std::sin(angle)});
+            normals.push_back({0, std::cos(angle), std::sin(angle)});
+        }
+    }
+    std::vector<int> indices;
+    for (int face = 0; face < faces; ++face)
+        for (int column = 0; column <= columns; ++column) {
+            indices.push_back(face * (columns + 1) + column);
+            indices.push_back((face + 1) * (columns + 1) + column);
+        }
+    std::vector<int> const lengths(std::size_t(faces), 2 * (columns + 1));
+    ZK_Shell shell(int(points.size()), points.data(), true);
+    shell.modify().set_indices(faces, lengths.data(), indices.data(), true);
+    shell.modify().set_vertex_normals(int(normals.size()), normals.data(), true);
+    return shell;
+}
+
+// Past the room that a small mesh finds in the frame, the arrays of its points are blocks of their own, and nothing
+// else is: a mesh whose faces each fit a strip of 64 points takes as many blocks whatever the count of its faces.
+TEST(Shell, AMeshAllocatesAsManyBlocksHoweverManyTrianglesItHas) {
+    for (bool per_pixel : {false, true}) {
+        int counted[2] = {};
+        int const faces[2] = {40, 150};
+        int const columns[2] = {4, 30};
+        for (int i = 0; i < 2; ++i) {
+            support::Pixel_Fixture f(96, 96);
+            f.rendition.modify_color().light_set = ZK_Light_Set{ZK_Distant_Light(ZK_Vector{0.2F, 0.3F, -1})};
+            f.rendition.set_material(ZK_Basic_Material());
+            f.rendition.modify_misc().cull = true;
+            if (per_pixel)
+                f.rendition.modify_misc().shading_mode = ZK_Shading_Mode::per_pixel;
+            ZK_Shell const shell = tube(faces[i], columns[i]);
+            f.device->call<draw_3d_shell>(&f.rendition, &shell); // what the shell keeps is made here
+            support::Counting_Hooks hooks;
+            f.device->call<draw_3d_shell>(&f.rendition, &shell);
+            counted[i] = hooks.allocations();
+            EXPECT_EQ(hooks.live_blocks(), 0);
+        }
+        EXPECT_EQ(counted[0], counted[1]) << per_pixel;
+    }
 }
 
 // A material that notes how it is asked to shade, and answers with one grey that is never taken for "not shaded".

@@ -1,4 +1,5 @@
 #include "support/draw_fixture.h"
+#include "support/random.h"
 
 #include <zorvi/raster.h>
 #include <zorvi/render/attributes.h>
@@ -138,6 +139,34 @@ TEST_F(Rasterizer_Test, PatternFlagsOfTwoAreTransparentForFlatAndOpaqueForGourau
     int const reds[] = {0, 32, 64, 96, 128, 159, 191, 223};
     for (int x = 0; x < 8; ++x)
         EXPECT_EQ(fixture.device->color(x, 0).red, reds[x]) << x;
+}
+
+TEST_F(Rasterizer_Test, GouraudPixelsAreTheChannelSteppersAdvancedOncePerColumn) {
+    support::Random random(12);
+    for (int trial = 0; trial < 40; ++trial) {
+        int const x0 = random.integer(0, 20);
+        int const x1 = x0 + random.integer(1, 100);
+        ZK_Span s = span(x0, x1);
+        ZK_Fixed_Step* const starts[] = {&s.start.red, &s.start.green, &s.start.blue, &s.start.alpha};
+        ZK_Fixed_Step* const ends[] = {&s.end.red, &s.end.green, &s.end.blue, &s.end.alpha};
+        for (int c = 0; c < 4; ++c) {
+            int const a = random.integer(0, 255), b = random.integer(0, 255);
+            ZR_Setup_Fixed_Step(*starts[c], a, a, 1);
+            ZR_Setup_Fixed_Step(*ends[c], b, b, 1);
+        }
+        fixture.device->clear();
+        run(ZR_Rasterize_DC_Spans_C24_G, {s}, 2);
+        ZK_Fixed_Step steppers[4];
+        for (int c = 0; c < 4; ++c)
+            ZR_Setup_Fixed_Step(steppers[c], starts[c]->integer(), ends[c]->integer(), x1 - x0);
+        for (int x = x0; x < x1; ++x) {
+            ZK_RGB32 const expected(steppers[0].integer(), steppers[1].integer(), steppers[2].integer(),
+                                    steppers[3].integer());
+            ASSERT_EQ(fixture.device->color(x, 2), expected) << trial << " " << x;
+            for (ZK_Fixed_Step& stepper : steppers)
+                stepper.advance();
+        }
+    }
 }
 
 TEST(Span_Rectangle, FillsTheClippedRectangleInBatchesFromTheBottomRow) {

@@ -5,11 +5,15 @@
 #include <zorvi/render/plotter_device.h>
 #include <zorvi/shading/image.h>
 #include <zorvi/shading/image_texture.h>
+#include <zorvi/shading/light.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -163,6 +167,19 @@ TEST(SurfaceSpans, VertexLightingScalesAndOffsetsTheTextureColour) {
         }
 }
 
+TEST(SurfaceSpans, ShadedColoursBecomePixelsAsTheColoursOwnConversionMakesThem) {
+    float const nan = std::nanf("");
+    ZK_RGBA const answers[] = {
+        {0, 0.5F, 1, 1}, {1.5F, -0.2F, 0.25F, 1}, {nan, 0.3F, 0.3F, 0.3F}, {3e9F, -3e9F, 0.9F, 0.1F}};
+    for (ZK_RGBA const& answer : answers)
+        for (ZK_Span_Rasterizer* rasterizer : {ZR_Rasterize_DC_Spans_C24_R, ZR_Rasterize_DC_Spans_C24_TR}) {
+            Material_Fixture f;
+            f.material->answer = answer;
+            f.draw(rasterizer, span_of({0, {}, {}, {}, 1, {0, 0, 1}}, {2, {}, {}, {}, 1, {0, 0, 1}}));
+            EXPECT_EQ(f.device->color(1, 0), answer.rgb32()) << answer.red << " " << answer.green;
+        }
+}
+
 TEST(SurfaceSpans, RowsBeyondTheStackUseTheRasterBuffer) {
     Material_Fixture f(5000, 2);
     f.draw(ZR_Rasterize_DC_Spans_C24_R, span_of({0, {}, {}, {}, 1, {0, 0, 1}}, {5000, {}, {}, {}, 1, {0, 0, 1}}));
@@ -172,6 +189,65 @@ TEST(SurfaceSpans, RowsBeyondTheStackUseTheRasterBuffer) {
         ASSERT_EQ(f.device->writes(x, 1), x >= 1 && x < 4098 ? 1 : 0) << x;
     }
     EXPECT_EQ(f.device->color(4999, 0), ZK_RGB32(51, 102, 153, 204));
+}
+
+// The basic material, asked through its own `shade` for every pixel because it is a subclass.
+struct Forwarding_Material : ZK_Basic_Material_Data {
+    Forwarding_Material* copy() const override { return new Forwarding_Material(*this); }
+    ZK_RGBA shade(ZK_Rendition const* rendition, ZK_Vector const* normal, ZK_Point const* point, ZK_RGBA const* base,
+                  ZK_Parameter const* parameters, int width, ZK_Vector const* view) const override {
+        ++calls;
+        return ZK_Basic_Material_Data::shade(rendition, normal, point, base, parameters, width, view);
+    }
+    mutable int calls = 0;
+};
+
+TEST(SurfaceSpans, PerPixelBasicMaterialGivesTheBitsOfItsShade) {
+    auto const lights = [](std::initializer_list<ZK_Filter> list) {
+        ZK_Light_Set set(*list.begin());
+        for (ZK_Filter const* light = list.begin() + 1; light != list.end(); ++light)
+            set.modify().add(*light);
+        return set;
+    };
+    ZK_Ambient_Light ambient;
+    ambient.modify().color = {0.2F, 0.3F, 0.1F};
+    ZK_Distant_Light const distant(ZK_Vector{0.3F, 0.5F, -0.8F});
+    ZK_Point_Light const point(ZK_Point{2, -3, -6});
+    ZK_Spot_Light const spot(ZK_Point{0, 0, -8}, ZK_Vector{0, 0, 1}, 0.2F, 0.6F, 2, 3);
+    ZK_Light_Set const sets[] = {
+        {},
+        lights({ambient, distant}),
+        lights({distant, point, ambient}),
+        lights({spot, distant}),
+        lights({distant, distant, distant, distant, distant, distant, distant, distant, ambient}),
+    };
+    for (int i = 0; i < int(std::size(sets)); ++i)
+        for (float power : {5.0F, 32.0F}) {
+            ZK_Span_Data data;
+            data.face_normal = {0.1F, 0, -1};
+            ZK_Span const span = span_of({0, {250, 120, 30, 255}, {}, {-2, 1, 0}, 1, {-0.7F, 0.4F, -0.5F}},
+                                         {60, {20, 200, 90, 128}, {}, {3, -2, 1}, 4, {0.6F, -0.2F, -0.9F}});
+            auto const draw = [&](ZK_Material const& material) {
+                Pixel_Fixture f(64, 1);
+                f.rendition.modify_misc().perspective_flags = ZK_Perspective_Flags::positions;
+                f.rendition.modify_color().light_set = sets[i];
+                f.rendition.set_material(material);
+                ZR_Rasterize_DC_Spans_C24_R(f.device, &f.rendition, &data, &span, 1, 0);
+                std::vector<ZK_RGB32> row;
+                for (int x = 0; x < 60; ++x)
+                    row.push_back(f.device->color(x, 0));
+                return row;
+            };
+            ZK_Basic_Material basic;
+            basic.modify().specular = {0.9F, 0.5F, 0.7F};
+            basic.modify().power = power;
+            auto* forwarding = new Forwarding_Material;
+            forwarding->specular = basic->specular;
+            forwarding->power = power;
+            ZK_Material const subclass(forwarding);
+            EXPECT_EQ(draw(basic), draw(subclass)) << i << " " << power;
+            EXPECT_EQ(forwarding->calls, 60) << i;
+        }
 }
 
 // A 4 x 2 image whose texels all differ: texel (x, y) from the top.

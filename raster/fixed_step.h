@@ -1,0 +1,36 @@
+#pragma once
+
+#include <zorvi/raster/span.h>
+
+#include <cstdint>
+
+namespace zorvi::detail {
+
+// The 16.16 form of an integer, wrapping as 32-bit arithmetic does: edges further apart than 32767 columns are
+// outside what the format holds.
+constexpr std::int32_t to_fixed(std::int64_t value) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) << 16);
+}
+
+// The stepper of `ZR_Setup_Fixed_Step`, for the loops that set up one per channel and row.
+constexpr ZK_Fixed_Step fixed_step(int start, int end, int count) {
+    constexpr std::int32_t fixed_half = 0x8000;
+    ZK_Fixed_Step stepper{static_cast<std::int32_t>(static_cast<std::uint32_t>(to_fixed(start)) + fixed_half), 0};
+    std::int64_t const d = std::int64_t{end} - start;
+    std::int32_t const shifted = to_fixed(d);
+    switch (count) {
+    case 0: stepper.step = static_cast<std::int32_t>(d); break; // an edge of no rows is never stepped
+    case 1: stepper.step = shifted; break;
+    case 2: stepper.step = shifted >> 1; break; // exact: the low 16 bits are 0
+    case 4: stepper.step = shifted >> 2; break;
+    case 8: stepper.step = shifted >> 3; break;
+    // A positive count divides in 32 bits, which is faster and gives the same quotient; the 64-bit division keeps
+    // the minimum over -1 defined.
+    default:
+        stepper.step = count > 0 ? shifted / count : static_cast<std::int32_t>(std::int64_t{shifted} / count);
+        break;
+    }
+    return stepper;
+}
+
+} // namespace zorvi::detail
