@@ -44,50 +44,54 @@ bool within_reach(ZK_DCI_Point const* p) {
 
 // Collects one span per row and hands them on 64 at a time, always in increasing y. Rows that come in decreasing y
 // fill the batch from its end.
-class Span_Sink {
+template <bool Upwards> class Span_Sink {
 public:
     Span_Sink(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Span_Data const& data,
-              ZK_Span_Rasterizer* rasterizer, bool upwards)
-        : renderer_(renderer), rendition_(rendition), data_(data), rasterizer_(rasterizer), upwards_(upwards),
-          next_(upwards ? 0 : ZK_Span_Batch_Size - 1) {}
+              ZK_Span_Rasterizer* rasterizer)
+        : renderer_(renderer), rendition_(rendition), data_(data), rasterizer_(rasterizer) {}
 
     // The span of row y, to be filled before the next call.
     ZK_Span& row(int y) {
-        if (upwards_) {
+        if constexpr (Upwards) {
             if (next_ == 0)
                 first_y_ = y;
             return batch_.spans[next_++];
+        } else {
+            first_y_ = y;
+            return batch_.spans[next_--];
         }
-        first_y_ = y;
-        return batch_.spans[next_--];
     }
 
     // After each row: passes a full batch on.
     void row_done() {
-        if (upwards_ && next_ == ZK_Span_Batch_Size) {
+        if constexpr (Upwards) {
+            if (next_ == ZK_Span_Batch_Size) {
+                rasterizer_(renderer_, rendition_, &data_, batch_.spans, ZK_Span_Batch_Size, first_y_);
+                next_ = 0;
+            }
+        } else if (next_ < 0) {
             rasterizer_(renderer_, rendition_, &data_, batch_.spans, ZK_Span_Batch_Size, first_y_);
-            next_ = 0;
-        } else if (!upwards_ && next_ < 0) {
-            rasterizer_(renderer_, rendition_, &data_, batch_.spans, ZK_Span_Batch_Size, first_y_);
-            next_ = ZK_Span_Batch_Size - 1;
+            next_ = last;
         }
     }
 
     void finish() {
-        if (upwards_ && next_ > 0)
-            rasterizer_(renderer_, rendition_, &data_, batch_.spans, next_, first_y_);
-        else if (!upwards_ && next_ < ZK_Span_Batch_Size - 1)
-            rasterizer_(renderer_, rendition_, &data_, batch_.spans + next_ + 1, ZK_Span_Batch_Size - 1 - next_,
-                        first_y_);
+        if constexpr (Upwards) {
+            if (next_ > 0)
+                rasterizer_(renderer_, rendition_, &data_, batch_.spans, next_, first_y_);
+        } else if (next_ < last) {
+            rasterizer_(renderer_, rendition_, &data_, batch_.spans + next_ + 1, last - next_, first_y_);
+        }
     }
 
 private:
+    static constexpr int last = ZK_Span_Batch_Size - 1;
+
     ZK_Renderer_Data const* renderer_;
     ZK_Rendition const* rendition_;
     ZK_Span_Data const& data_;
     ZK_Span_Rasterizer* rasterizer_;
-    bool upwards_;
-    int next_;
+    int next_ = Upwards ? 0 : last;
     int first_y_ = 0;
     ZK_Span_Batch batch_;
 };
@@ -175,9 +179,9 @@ void set_columns(ZK_Span& span, Wide start, Wide end) {
 }
 
 // A row from its near end (where the line enters it) to its far end; the start of a span is its left end.
-template <bool Colored>
-void put_run(Span_Sink& sink, int y, bool rightwards, Wide near_column, End_Values<Colored> const& near,
-             Wide far_column, End_Values<Colored> const& far) {
+template <bool Colored, class Sink>
+void put_run(Sink& sink, int y, bool rightwards, Wide near_column, End_Values<Colored> const& near, Wide far_column,
+             End_Values<Colored> const& far) {
     ZK_Span& span = sink.row(y);
     if (rightwards) {
         set_columns(span, near_column, far_column);
@@ -192,7 +196,7 @@ void put_run(Span_Sink& sink, int y, bool rightwards, Wide near_column, End_Valu
 }
 
 // One row: from the smaller x to the greater x plus one, the start taking the values of its own end.
-template <bool Colored> void draw_one_row(Span_Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors) {
+template <bool Colored, class Sink> void draw_one_row(Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors) {
     int const left = p[1].x < p[0].x ? 1 : 0;
     ZK_Span& span = sink.row(p[0].y);
     set_columns(span, p[left].x, Wide{p[1 - left].x} + 1);
@@ -226,8 +230,8 @@ private:
 
 // One pixel a row: the column nearest the line, halves to the right, kept as an exact fraction (numerator over
 // 2 rows) so that no rounding of a step drifts along a long line.
-template <bool Colored>
-void draw_steep_rows(Span_Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors, int rows, int y_sign) {
+template <bool Colored, class Sink>
+void draw_steep_rows(Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors, int rows, int y_sign) {
     Wide const dx = Wide{p[1].x} - p[0].x;
     Exact_Fraction column_at(2 * Wide{p[0].x} * rows + rows, 2 * dx, 2 * Wide{rows});
     Line_Values<Colored> values(p[0].z, p[1].z, colors, rows);
@@ -247,8 +251,8 @@ void draw_steep_rows(Span_Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* col
 // Several pixels a row. Consecutive rows share a boundary where the line crosses the mid-line between them,
 // x0 + (k + 1/2) dx / rows, a pixel exactly on the crossing going to the row of greater y. The crossing is kept as an
 // exact fraction, numerator over 2 rows, so that no rounding of a step drifts along a long line.
-template <bool Colored>
-void draw_shallow_rows(Span_Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors, int rows, int y_sign) {
+template <bool Colored, class Sink>
+void draw_shallow_rows(Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors, int rows, int y_sign) {
     Wide const dx = Wide{p[1].x} - p[0].x;
     bool const rightwards = dx > 0;
     Wide const denominator = 2 * Wide{rows};
@@ -276,7 +280,7 @@ void draw_shallow_rows(Span_Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* c
             end_values<Colored>(p[1], colors ? colors + 1 : nullptr));
 }
 
-template <bool Colored> void draw_rows(Span_Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors) {
+template <bool Colored, class Sink> void draw_rows(Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors) {
     Wide const dy = Wide{p[1].y} - p[0].y;
     if (dy == 0) {
         draw_one_row<Colored>(sink, p, colors);
@@ -290,16 +294,27 @@ template <bool Colored> void draw_rows(Span_Sink& sink, ZK_DCI_Point const* p, Z
         draw_steep_rows<Colored>(sink, p, colors, rows, y_sign);
 }
 
+template <bool Colored, bool Upwards>
+void draw_line_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Span_Data const& data,
+                    ZK_Span_Rasterizer* rasterizer, ZK_DCI_Point const* p, ZK_RGB32 const* colors) {
+    Span_Sink<Upwards> sink(renderer, rendition, data, rasterizer);
+    draw_rows<Colored>(sink, p, colors);
+    sink.finish();
+}
+
 void draw_linear_line(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Span_Data const& data,
                       ZK_Span_Rasterizer* rasterizer, ZK_DCI_Point const* p, ZK_RGB32 const* colors) {
     if (!within_reach(p))
         return;
-    Span_Sink sink(renderer, rendition, data, rasterizer, p[1].y >= p[0].y);
-    if (colors)
-        draw_rows<true>(sink, p, colors);
+    bool const upwards = p[1].y >= p[0].y;
+    if (colors && upwards)
+        draw_line_rows<true, true>(renderer, rendition, data, rasterizer, p, colors);
+    else if (colors)
+        draw_line_rows<true, false>(renderer, rendition, data, rasterizer, p, colors);
+    else if (upwards)
+        draw_line_rows<false, true>(renderer, rendition, data, rasterizer, p, nullptr);
     else
-        draw_rows<false>(sink, p, nullptr);
-    sink.finish();
+        draw_line_rows<false, false>(renderer, rendition, data, rasterizer, p, nullptr);
 }
 
 // Everything a Phong span end carries, stepped from the lower end towards the upper one.
@@ -371,7 +386,7 @@ Phong_Values phong_start(Phong_End const& low, Phong_End const& high, int n) {
     return v;
 }
 
-void draw_phong_rows(Span_Sink& sink, Phong_End const& low, Phong_End const& high) {
+void draw_phong_rows(Span_Sink<true>& sink, Phong_End const& low, Phong_End const& high) {
     int const n = static_cast<int>(Wide{high.point.y} - low.point.y);
     Wide const dx = Wide{high.point.x} - low.point.x;
     Phong_Values v = phong_start(low, high, n);
@@ -417,7 +432,7 @@ void draw_phong_line(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendi
     Phong_End const& low = points[0].y < points[1].y ? ends[0] : ends[1];
     Phong_End const& high = &low == &ends[0] ? ends[1] : ends[0];
 
-    Span_Sink sink(renderer, rendition, data, ZR_Rasterize_DC_Spans_C24_R, true);
+    Span_Sink<true> sink(renderer, rendition, data, ZR_Rasterize_DC_Spans_C24_R);
     if (low.point.y == high.point.y) {
         bool const second_left = points[1].x < points[0].x;
         Phong_End const& left = second_left ? ends[1] : ends[0];
