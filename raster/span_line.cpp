@@ -46,6 +46,9 @@ bool within_reach(ZK_DCI_Point const* p) {
 // fill the batch from its end.
 template <bool Upwards> class Span_Sink {
 public:
+    // From one row to the next.
+    static constexpr int y_step = Upwards ? 1 : -1;
+
     Span_Sink(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Span_Data const& data,
               ZK_Span_Rasterizer* rasterizer)
         : renderer_(renderer), rendition_(rendition), data_(data), rasterizer_(rasterizer) {}
@@ -231,14 +234,14 @@ private:
 // One pixel a row: the column nearest the line, halves to the right, kept as an exact fraction (numerator over
 // 2 rows) so that no rounding of a step drifts along a long line.
 template <bool Colored, class Sink>
-void draw_steep_rows(Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors, int rows, int y_sign) {
+void draw_steep_rows(Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors, int rows) {
     Wide const dx = Wide{p[1].x} - p[0].x;
     Exact_Fraction column_at(2 * Wide{p[0].x} * rows + rows, 2 * dx, 2 * Wide{rows});
     Line_Values<Colored> values(p[0].z, p[1].z, colors, rows);
     for (int k = 0; k <= rows; ++k) {
         Wide const column = column_at.floor();
         End_Values<Colored> const here = values.current();
-        ZK_Span& span = sink.row(p[0].y + k * y_sign);
+        ZK_Span& span = sink.row(p[0].y + k * Sink::y_step);
         set_columns(span, column, column + 1);
         here.write(span.start);
         here.write(span.end);
@@ -252,14 +255,14 @@ void draw_steep_rows(Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors, 
 // x0 + (k + 1/2) dx / rows, a pixel exactly on the crossing going to the row of greater y. The crossing is kept as an
 // exact fraction, numerator over 2 rows, so that no rounding of a step drifts along a long line.
 template <bool Colored, class Sink>
-void draw_shallow_rows(Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors, int rows, int y_sign) {
+void draw_shallow_rows(Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors, int rows) {
     Wide const dx = Wide{p[1].x} - p[0].x;
     bool const rightwards = dx > 0;
     Wide const denominator = 2 * Wide{rows};
     // The boundary is the first column of the row beyond the crossing (rightwards) or of the row before it
     // (leftwards): the crossing rounded up when a column on it goes to the row beyond, else rounded down plus one.
     // Both are the floor of the crossing moved on by nearly or exactly a whole column.
-    bool const tie_to_beyond = rightwards == (y_sign > 0);
+    bool const tie_to_beyond = rightwards == (Sink::y_step > 0);
     Wide const bias = tie_to_beyond ? denominator - 1 : denominator;
     Exact_Fraction boundary(2 * Wide{p[0].x} * rows + dx + bias, 2 * dx, denominator);
     Line_Values<Colored> values(p[0].z, p[1].z, colors, rows);
@@ -269,7 +272,7 @@ void draw_shallow_rows(Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors
     for (int k = 0; k < rows; ++k) {
         Wide const far_column = boundary.floor();
         End_Values<Colored> const far = values.current();
-        put_run(sink, p[0].y + k * y_sign, rightwards, near_column, near, far_column, far);
+        put_run(sink, p[0].y + k * Sink::y_step, rightwards, near_column, near, far_column, far);
         near_column = far_column;
         near = far;
         values.advance();
@@ -287,11 +290,10 @@ template <bool Colored, class Sink> void draw_rows(Sink& sink, ZK_DCI_Point cons
         return;
     }
     int const rows = static_cast<int>(std::llabs(dy));
-    int const y_sign = dy > 0 ? 1 : -1;
     if (std::llabs(Wide{p[1].x} - p[0].x) > rows)
-        draw_shallow_rows<Colored>(sink, p, colors, rows, y_sign);
+        draw_shallow_rows<Colored>(sink, p, colors, rows);
     else
-        draw_steep_rows<Colored>(sink, p, colors, rows, y_sign);
+        draw_steep_rows<Colored>(sink, p, colors, rows);
 }
 
 template <bool Colored, bool Upwards>
