@@ -90,12 +90,8 @@ struct Plain_Kind {
     void call_dci(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, ZK_DCI_Point const* p) const {
         r->call<Id::draw_dci_polyline>(rendition, count, p);
     }
-    // In the front colour, matched once for the polyline.
-    void spans(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, ZK_DCI_Point const* points) const {
-        Flat_Thin_Lines lines(r, rendition);
-        ZK_RGB32 const front = rendition->net()->color->front_color.rgb;
-        for (int i = 0; i + 1 < count; ++i)
-            lines.draw(points + i, front);
+    void span(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, ZK_DCI_Point const* points, int i) const {
+        ZR_Span_DCI_Line(r, rendition, points + i);
     }
     // The whole polyline is cut at once.
     void clipped(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, ZK_Contour_Set const& region, int count,
@@ -132,11 +128,8 @@ struct Colorized_Kind {
     void call_dci(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, ZK_DCI_Point const* p) const {
         r->call<Id::draw_dci_colorized_polyline>(rendition, count, p, colors, single_color);
     }
-    // A colour is matched again only where it changes from one segment to the next.
-    void spans(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, ZK_DCI_Point const* points) const {
-        Flat_Thin_Lines lines(r, rendition);
-        for (int i = 0; i + 1 < count; ++i)
-            lines.draw(points + i, *color_of(i));
+    void span(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, ZK_DCI_Point const* points, int i) const {
+        ZR_Span_DCI_Colorized_Line(r, rendition, points + i, color_of(i));
     }
     // Segment by segment, so that each piece keeps its segment's colour.
     void clipped(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, ZK_Contour_Set const& region, int count,
@@ -187,9 +180,8 @@ struct Gouraud_Kind {
     void call_dci(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, ZK_DCI_Point const* p) const {
         r->call<Id::draw_dci_gouraud_polyline>(rendition, count, p, colors);
     }
-    void spans(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, ZK_DCI_Point const* points) const {
-        for (int i = 0; i + 1 < count; ++i)
-            ZR_Span_DCI_Gouraud_Line(r, rendition, points + i, colors + i);
+    void span(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, ZK_DCI_Point const* points, int i) const {
+        ZR_Span_DCI_Gouraud_Line(r, rendition, points + i, colors + i);
     }
     void clipped(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, ZK_Contour_Set const& region, int count,
                  ZK_Point const* points) const {
@@ -223,10 +215,9 @@ struct Phong_Kind {
     void call_dci(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, ZK_DCI_Point const* p) const {
         r->call<Id::draw_dci_phong_polyline>(rendition, count, p, normals, colors, positions, w);
     }
-    void spans(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, ZK_DCI_Point const* points) const {
-        for (int i = 0; i + 1 < count; ++i)
-            ZR_Span_DCI_Phong_Line(r, rendition, points + i, normals + i, colors ? colors + i : nullptr,
-                                   positions ? positions + i : nullptr, w ? w + i : nullptr);
+    void span(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, ZK_DCI_Point const* points, int i) const {
+        ZR_Span_DCI_Phong_Line(r, rendition, points + i, normals + i, colors ? colors + i : nullptr,
+                               positions ? positions + i : nullptr, w ? w + i : nullptr);
     }
     // The pieces carry depth and normals from along the segment, colours when there are any, and no positions or w.
     void clipped(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, ZK_Contour_Set const& region, int count,
@@ -273,7 +264,8 @@ void draw_dci(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, i
         return;
     ZK_Contour_Set const& region = rendition->net()->transform->complex_clip;
     if (!region) {
-        kind.spans(renderer, rendition, count, points);
+        for (int i = 0; i + 1 < count; ++i)
+            kind.span(renderer, rendition, points, i);
         return;
     }
     ZK_Local_Point_Buffer<ZK_Point> floats(count);

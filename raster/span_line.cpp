@@ -423,8 +423,8 @@ void draw_phong_line(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendi
         return;
     ZK_Color_Data const& record = *rendition->net()->color;
     ZK_Span_Data data;
-    data.color = resolved_color(record.front_color.rgb, renderer);
-    data.contrast_color = resolved_color(record.contrast_color.rgb, renderer);
+    data.color = unmatched_color(record.front_color.rgb);
+    data.contrast_color = unmatched_color(record.contrast_color.rgb);
     data.face_normal = {normals[0].x + normals[1].x, normals[0].y + normals[1].y, normals[0].z + normals[1].z};
 
     Phong_End ends[2];
@@ -452,9 +452,13 @@ void draw_phong_line(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendi
     sink.finish();
 }
 
+// Span lines always go to the RGB32 rasterizers, which paint the requested colours: no palette is searched.
 void draw_colorized(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_DCI_Point const* points,
                     ZK_RGB32 const& color) {
-    Flat_Thin_Lines(renderer, rendition).draw(points, color);
+    ZK_Span_Data data;
+    data.color = unmatched_color(color);
+    data.contrast_color = unmatched_color(rendition->net()->color->contrast_color.rgb);
+    draw_linear_line(renderer, rendition, data, ZR_Rasterize_DC_Spans_C24_C, points, nullptr);
 }
 
 // A line that is not thin, in one colour: the polyline routine draws it on a copy of the rendition in that colour.
@@ -469,24 +473,6 @@ void draw_wide_colorized(ZK_Renderer_Data const* renderer, ZK_Rendition const* r
 void round_pair(ZK_Point const* points, ZK_DCI_Point* rounded) { ZR_Round_Points_To_DCI(points, 2, rounded); }
 
 } // namespace
-
-namespace zorvi::detail {
-
-Flat_Thin_Lines::Flat_Thin_Lines(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition)
-    : renderer_(renderer), rendition_(rendition) {}
-
-void Flat_Thin_Lines::draw(ZK_DCI_Point const* points, ZK_RGB32 const& color) {
-    if (!matched_) {
-        data_.contrast_color = resolved_color(rendition_->net()->color->contrast_color.rgb, renderer_);
-        data_.color = resolved_color(color, renderer_);
-        matched_ = true;
-    } else if (!(data_.color.rgb == color)) {
-        data_.color = resolved_color(color, renderer_);
-    }
-    draw_linear_line(renderer_, rendition_, data_, ZR_Rasterize_DC_Spans_C24_C, points, nullptr);
-}
-
-} // namespace zorvi::detail
 
 void ZR_Span_DCI_Colorized_Line(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                                 ZK_DCI_Point const* points, ZK_RGB32 const* color) {

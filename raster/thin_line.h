@@ -1,6 +1,5 @@
 #pragma once
 
-#include <zorvi/raster/span.h>
 #include <zorvi/render/pattern.h>
 #include <zorvi/render/renderer.h>
 #include <zorvi/render/rendition.h>
@@ -41,25 +40,5 @@ bool route_polyline(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendit
     }
     return false;
 }
-
-// Thin one-colour segments inside the window, drawn as the span lines draw them, with one set-up for all: the
-// contrast colour is matched in the palette once and a segment's colour again only when it differs from the last.
-// The caller has found the line thin.
-class Flat_Thin_Lines {
-public:
-    Flat_Thin_Lines(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition);
-    Flat_Thin_Lines(Flat_Thin_Lines const&) = delete;
-    Flat_Thin_Lines& operator=(Flat_Thin_Lines const&) = delete;
-    ~Flat_Thin_Lines() = default;
-
-    // The segment from points[0] to points[1].
-    void draw(ZK_DCI_Point const* points, ZK_RGB32 const& color);
-
-private:
-    ZK_Renderer_Data const* renderer_;
-    ZK_Rendition const* rendition_;
-    ZK_Span_Data data_;
-    bool matched_ = false;
-};
 
 } // namespace zorvi::detail
