@@ -37,7 +37,11 @@ public:
 
     Boolean_Result(Graph& graph, std::int32_t const (&modes)[2], std::int32_t type)
         : g(graph), operand_modes{modes[0], modes[1]}, masks(masks_of(type)),
-          equal_masks(masks.of_operand[0] == masks.of_operand[1]) {}
+          equal_masks(masks.of_operand[0] == masks.of_operand[1]) {
+        // Sized once, so that the walks never move what they gathered.
+        points.reserve(g.point_budget);
+        counts.reserve(g.point_budget);
+    }
 
     // Whether any piece lies inside its own operand, or shares its place with another. Along a contour the codes
     // change only where another edge meets it, so a ray is cast only from the first piece after such a place.
