@@ -73,11 +73,11 @@ template <class Real> struct Boolean_Edge {
     std::int32_t code[2]{unclassified, unclassified};
     std::int32_t operand = 0;
     bool overlapped = false;
+    std::int32_t serial = 0; // order of creation
     Boolean_Vertex<Real>* start = nullptr;
     Boolean_Vertex<Real>* end = nullptr;
     Boolean_Edge* overlap_prev = nullptr;
     Boolean_Edge* overlap_next = nullptr;
-    std::int32_t serial = 0; // order of creation
 };
 
 template <class Real> struct Boolean_Loop {
