@@ -553,12 +553,12 @@ template <class Real> void Contour_Graph<Real>::overlap_pass() {
                 return a->serial < b->serial;
             });
             for (Edge* d : candidates) {
-                // A piece already joined with another stretch of W's input edge lies along that stretch only. Near
-                // the end of a far longer edge the tolerance would take it for collinear with each piece split off
-                // after it, and split them in turn without end.
+                // A piece in W's overlap ring is passed over, and so is one already joined with another stretch of
+                // W's input edge, which lies along that stretch only. Near the end of a far longer edge the tolerance
+                // would take it for collinear with each piece split off after it, and split them in turn without end.
+                // A piece alone in its ring is in no other's.
                 Real a0, a1, b0, b1;
-                if (in_ring(d, w) || (d->overlapped && ring_meets_input_edge(d, w->start->input_start->outgoing)) ||
-                    !overlap(w, d, a0, a1, b0, b1))
+                if ((d->overlapped && ring_meets_input_edge(d, w)) || !overlap(w, d, a0, a1, b0, b1))
                     continue;
                 note_meeting(w->operand, d->operand);
                 resolve_overlap(w, d, a0, a1, b0, b1);
@@ -590,15 +590,17 @@ bool Contour_Graph<Real>::crossing(Edge const* w, Edge const* x, Real& tw, Real&
     return true;
 }
 
-// Whether x lies in the overlap ring of a piece of the input edge that starts with `first_piece`.
-template <class Real> bool Contour_Graph<Real>::ring_meets_input_edge(Edge const* x, Edge const* first_piece) {
-    Vertex const* input_end = first_piece->start->input_end;
-    for (Edge const* piece = first_piece;; piece = piece->end->outgoing) {
-        if (piece->overlapped && in_ring(x, piece))
+// Whether x lies in the overlap ring of a piece of the input edge of `piece`: rings are cycles, so this is whether a
+// member of x's own ring lies on that input edge.
+template <class Real> bool Contour_Graph<Real>::ring_meets_input_edge(Edge const* x, Edge const* piece) {
+    Vertex const* input_start = piece->start->input_start;
+    Edge const* h = x;
+    do {
+        if (h->start->input_start == input_start)
             return true;
-        if (piece->end == input_end)
-            return false;
-    }
+        h = h->overlap_next;
+    } while (h != x);
+    return false;
 }
 
 template <class Real>

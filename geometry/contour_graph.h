@@ -248,7 +248,7 @@ private:
     // The most pieces that one pair of input edges can make: each splits the other at its two ends.
     static constexpr std::size_t pieces_per_pair = 2;
     bool may_overlap(Edge const* w, Edge const* d) const;
-    static bool ring_meets_input_edge(Edge const* x, Edge const* first_piece);
+    static bool ring_meets_input_edge(Edge const* x, Edge const* piece);
     Vertex* vertex_on(Edge* first_piece, Real t, Point const& p);
 
     Real Point::*u_member = &Point::x;
