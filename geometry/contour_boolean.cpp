@@ -164,8 +164,16 @@ private:
         Real const mu = (u(s) + u(t)) * Real(0.5), mv = (v(s) + v(t)) * Real(0.5);
         bool const steep = std::abs(v(t) - v(s)) > std::abs(u(t) - u(s));
         std::int32_t c[2]{0, 0};
+        // The edges of E's overlap ring are counted below, not by the ray: marked once, they are passed over at
+        // the cost of one comparison however long the ring.
+        ++ring_stamp;
+        Edge* member = e;
+        do {
+            member->ring_mark = ring_stamp;
+            member = member->overlap_next;
+        } while (member != e);
         auto const test = [&](Edge* other) {
-            if (Contour_Graph<Real>::in_ring_of(other, e))
+            if (other->ring_mark == ring_stamp)
                 return;
             Point const &o = other->start->point, &m = other->end->point;
             auto const u_of = [this](Point const& p) { return u(p); };
@@ -288,6 +296,7 @@ private:
     Masks masks;
     bool equal_masks;
     ZK_Sequence<Edge*> pieces;
+    std::uint32_t ring_stamp = 0;
 };
 
 template <class Real> ZK_Contour_Set_Data* owned_copy(ZK_Contour_Set_Data const& set, std::int32_t mode) {

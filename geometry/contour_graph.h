@@ -73,7 +73,8 @@ template <class Real> struct Boolean_Edge {
     std::int32_t code[2]{unclassified, unclassified};
     std::int32_t operand = 0;
     bool overlapped = false;
-    std::int32_t serial = 0; // order of creation
+    std::int32_t serial = 0;     // order of creation
+    std::uint32_t ring_mark = 0; // last classification whose overlap ring held the edge
     Boolean_Vertex<Real>* start = nullptr;
     Boolean_Vertex<Real>* end = nullptr;
     Boolean_Edge* overlap_prev = nullptr;
@@ -226,10 +227,6 @@ private:
     static void join(Edge* a, Edge* b);
     static bool in_ring(Edge const* e, Edge const* of);
 
-public:
-    static bool in_ring_of(Edge const* e, Edge const* of) { return in_ring(e, of); }
-
-private:
     bool overlap(Edge const* w, Edge const* d, Real& a0, Real& a1, Real& b0, Real& b1) const;
     Real along(Point const& p, Point const& start, Real du, Real dv) const;
     void resolve_overlap(Edge* w, Edge* d, Real a0, Real a1, Real b0, Real b1);
