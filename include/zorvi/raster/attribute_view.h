@@ -2,7 +2,6 @@
 
 #include <zorvi/math/color.h>
 #include <zorvi/math/point.h>
-#include <zorvi/raster/triangle_clip.h>
 #include <zorvi/render/renderer.h>
 #include <zorvi/render/shape_engine.h>
 
@@ -10,8 +9,8 @@
 
 // The attributes of a triangle strip, one view for each shading kind. A view borrows the caller's arrays; it knows
 // how its attributes follow the points of a strip (`from`), which action of each coordinate kind draws a strip of its
-// kind (`draw`), what a fill shape's engine is given for it (`draw_shape`), and how its first triangle is cut to the
-// window (`draw_clipped`). The drawing code is written once over a view and so serves all five kinds.
+// kind (`draw`), and what a fill shape's engine is given for it (`draw_shape`). The drawing code is written once over
+// a view and so serves all five kinds.
 namespace zorvi {
 
 // The coordinate kinds of the drawing actions, each with its point type.
@@ -55,11 +54,6 @@ struct Plain {
         ZK_Shape_Color const mode = ZK_Shape_Color::plain;
         engine.draw_2d_polytriangle(renderer, rendition, count, points, nullptr, mode, nullptr, 1, nullptr, nullptr);
     }
-
-    void draw_clipped(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Point const* p) const {
-        ZR_Draw_Clipped_2D_Triangle(renderer, rendition, &p[0], &p[1], &p[2], nullptr, nullptr, nullptr, nullptr,
-                                    nullptr, nullptr, 1, 1, 1, 1, nullptr, nullptr, nullptr);
-    }
 };
 
 // One colour per triangle, or the first for all of them.
@@ -88,10 +82,6 @@ struct Colorized {
     }
 
     // The first triangle, in its colour.
-    void draw_clipped(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Point const* p) const {
-        ZR_Draw_Clipped_2D_Triangle(renderer, rendition, &p[0], &p[1], &p[2], &color(0), nullptr, nullptr, nullptr,
-                                    nullptr, nullptr, 1, 1, 1, 1, nullptr, nullptr, nullptr);
-    }
 };
 
 // One colour per point, interpolated across each triangle.
@@ -114,11 +104,6 @@ struct Gouraud {
                     int count, P const* points) const {
         ZK_Shape_Color const mode = ZK_Shape_Color::per_vertex;
         engine.draw_2d_polytriangle(renderer, rendition, count, points, colors, mode, nullptr, 1, nullptr, nullptr);
-    }
-
-    void draw_clipped(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Point const* p) const {
-        ZR_Draw_Clipped_2D_Triangle(renderer, rendition, &p[0], &p[1], &p[2], &colors[0], &colors[1], &colors[2],
-                                    nullptr, nullptr, nullptr, 1, 1, 1, 1, nullptr, nullptr, nullptr);
     }
 };
 
@@ -152,12 +137,6 @@ template <class Position = ZK_Point> struct Phong_Of {
     }
 
     // Positions and w values do not survive the cut: the pieces are shaded from their normals and colours.
-    void draw_clipped(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Point const* p) const {
-        ZK_RGB32 const* c = colors;
-        ZR_Draw_Clipped_2D_Triangle(renderer, rendition, &p[0], &p[1], &p[2], c ? &c[0] : nullptr, c ? &c[1] : nullptr,
-                                    c ? &c[2] : nullptr, nullptr, nullptr, nullptr, 0, 1, 1, 1, &normals[0],
-                                    &normals[1], &normals[2]);
-    }
 };
 
 using Phong = Phong_Of<ZK_Point>;
@@ -193,14 +172,6 @@ struct Textured {
     }
 
     // Without w values every w counts as 1.
-    void draw_clipped(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Point const* p) const {
-        ZK_RGB32 const* c = colors;
-        ZK_Vector const* n = normals;
-        ZR_Draw_Clipped_2D_Triangle(
-            renderer, rendition, &p[0], &p[1], &p[2], c ? &c[0] : nullptr, c ? &c[1] : nullptr, c ? &c[2] : nullptr,
-            parameters, parameters + width, parameters + 2 * static_cast<std::ptrdiff_t>(width), width, w ? w[0] : 1,
-            w ? w[1] : 1, w ? w[2] : 1, n ? &n[0] : nullptr, n ? &n[1] : nullptr, n ? &n[2] : nullptr);
-    }
 };
 
 } // namespace zorvi
