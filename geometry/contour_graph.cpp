@@ -432,6 +432,20 @@ template <class Real> typename Contour_Graph<Real>::Point Contour_Graph<Real>::a
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
 }
 
+template <class Real> bool Contour_Graph<Real>::elsewhere_on_input_edge(Edge const* piece, Point const& p) const {
+    Vertex const* input_start = piece->start->input_start;
+    for (Vertex const* h = input_start;; h = h->outgoing->end) {
+        if (h != piece->start && h != piece->end && u(h->point) == u(p) && v(h->point) == v(p))
+            return true;
+        if (h == input_start->input_end)
+            return false;
+    }
+}
+
+// A straight edge passes each place once, so a cut at a place that already stands elsewhere on the edge to be cut
+// comes of the tolerances alone: near the start of two far longer edges that run side by side, the short edges
+// between them read as collinear with both, and each would cut the other's pieces in turn without end. Such a
+// pair is left as it is.
 template <class Real> void Contour_Graph<Real>::resolve_overlap(Edge* w, Edge* d, Real a0, Real a1, Real b0, Real b1) {
     bool const reversed = a0 > a1;
     Real const lo = std::min(a0, a1), hi = std::max(a0, a1);
@@ -440,11 +454,14 @@ template <class Real> void Contour_Graph<Real>::resolve_overlap(Edge* w, Edge* d
         Real const q = w->start->parameter + lo * (end_parameter(w) - w->start->parameter);
         Vertex* e_hi = reversed ? d->start : d->end;
         Vertex* e_lo = reversed ? d->end : d->start;
-        if (hi < Traits::near_end)
+        bool const cut_hi = hi<Traits::near_end, cut_lo = lo> Traits::near_start;
+        if ((cut_hi && elsewhere_on_input_edge(w, e_hi->point)) || (cut_lo && elsewhere_on_input_edge(w, e_lo->point)))
+            return;
+        if (cut_hi)
             split(w, hi, e_hi->point, false);
         join(e_hi, w->end);
         Edge* f = w;
-        if (lo > Traits::near_start) {
+        if (cut_lo) {
             split(w, q, e_lo->point, true);
             f = w->end->outgoing;
         }
@@ -458,6 +475,9 @@ template <class Real> void Contour_Graph<Real>::resolve_overlap(Edge* w, Edge* d
         Real const near_local = reversed ? b1 : b0;
         bool const far_inside = reversed ? lo < Traits::below_start : hi > Traits::beyond_end;
         bool const near_inside = reversed ? hi > Traits::beyond_end : lo < Traits::below_start;
+        if ((far_inside && elsewhere_on_input_edge(d, w_far->point)) ||
+            (near_inside && elsewhere_on_input_edge(d, w_near->point)))
+            return;
         Real const near_input = d->start->parameter + near_local * (end_parameter(d) - d->start->parameter);
         Vertex* far_vertex = far_inside ? split(d, far_local, w_far->point, false) : d->end;
         Edge* g = d;

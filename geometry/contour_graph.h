@@ -229,6 +229,8 @@ private:
 
     bool overlap(Edge const* w, Edge const* d, Real& a0, Real& a1, Real& b0, Real& b1) const;
     Real along(Point const& p, Point const& start, Real du, Real dv) const;
+    // Whether the place p stands at a vertex of the piece's input edge other than the piece's ends.
+    bool elsewhere_on_input_edge(Edge const* piece, Point const& p) const;
     void resolve_overlap(Edge* w, Edge* d, Real a0, Real a1, Real b0, Real b1);
     Point at(Edge const* e, Real t) const;
     bool pairs_allowed(int operand_w, int operand_d) const {
