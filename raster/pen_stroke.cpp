@@ -195,9 +195,7 @@ void ZR_Pen_Fill_Quadrilateral(ZK_Renderer_Data const* renderer, ZK_Rendition co
     Stroke_Line line(n - 1);
     for (int k = 1; k < n; ++k) {
         high_point = high_point + high_step;
-        if (k <= m) {
-            low_point = low_point + low_step;
-        } else if (!on_top_edge) {
+        if (k > m && !on_top_edge) {
             on_top_edge = true;
             // Past the lower far vertex the low side follows the top edge.
             low_step = (s / (high - low)) * (high_far - low_far);
