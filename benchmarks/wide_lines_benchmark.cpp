@@ -32,9 +32,8 @@ void lines_wide(benchmark::State& state) {
     line.weight = 7;
     line.pattern = ZK_Line_Pattern_Code::user_dashes;
     line.dash_pattern = ZK_Dash_Pattern(2, dashes, 80);
-    int const round_cap = static_cast<int>(ZK_Line_Cap_Style::round);
-    line.start_cap = line.end_cap = line.dash_start_cap = line.dash_end_cap = round_cap;
-    line.join = static_cast<int>(ZK_Line_Join_Style::round);
+    line.start_cap = line.end_cap = line.dash_start_cap = line.dash_end_cap = ZK_Line_Cap_Style::round;
+    line.join = ZK_Line_Join_Style::round;
     auto const* points = reinterpret_cast<ZK_Point const*>(corner_points.data());
     for (auto _ : state) {
         frame.clear(rendition, false);

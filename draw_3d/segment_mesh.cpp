@@ -25,6 +25,7 @@ namespace {
 
 using Id = ZK_Action_Id;
 using zorvi::detail::facing_margin;
+using zorvi::detail::not_finite;
 using zorvi::detail::to_rgb32;
 
 template <class Point> bool finite(Point const& p) {
@@ -48,22 +49,40 @@ struct Run {
     int count;
 };
 
+// Which attributes are read through the index list itself, so that they follow the points.
+struct Default_Lists {
+    bool vertex_colors;
+    bool vertex_normals;
+    bool segment_colors;
+};
+
+// How many of each attribute the walk may read; 0 makes it absent.
+struct Extent {
+    int vertex_colors;
+    int vertex_normals;
+    int segment_colors;
+    int segment_normals;
+};
+
 template <class Point, class Device> class Segment_Walk {
 public:
-    // `color_count` vertex colours and `normal_count` vertex normals; `lattice` reads segment colours one a segment,
-    // never as a single colour.
+    // `lattice` reads segment colours one a segment, never as a single colour.
     Segment_Walk(ZK_Renderer_Data const& renderer, ZK_Rendition const& caller, ZK_Segment_Set_Data const& set,
-                 Point const* points, int color_count, int normal_count, int longest_run, bool lattice)
+                 Point const* points, Extent const& extent, int longest_run, bool lattice)
         : renderer_(renderer), caller_(caller), local_(caller), set_(set), points_(points), n_(set.count), device_(n_),
           w_(n_), codes_(n_), run_points_(std::int64_t{longest_run} + 2), run_colors_(std::int64_t{longest_run} + 2),
-          run_capacity_(std::int64_t{longest_run} + 2), color_count_(color_count), normal_count_(normal_count),
-          lattice_(lattice) {
+          run_capacity_(std::int64_t{longest_run} + 2), color_count_(extent.vertex_colors),
+          normal_count_(extent.vertex_normals), segment_count_(extent.segment_colors),
+          segment_normal_count_(extent.segment_normals), lattice_(lattice) {
         ZK_Clip_Code all = 0;
         inside_ = ZR_Transform_And_Clip(&caller, n_, points, device_.data(), w_.data(), codes_.data(), &all);
-        for (int i = 0; i < n_; ++i)
-            if (!finite(device_[i]) || !std::isfinite(w_[i]))
-                codes_[i] = ZK_Clip::behind_eye; // nothing is drawn through a point that is not a number
         at_limit_ = (all & ZK_Clip::behind_eye) != 0;
+        // Nothing is drawn through a point that is not a number: it ends the runs on either side of it.
+        for (int i = 0; i < n_; ++i)
+            if (!finite(device_[i]) || !std::isfinite(w_[i])) {
+                codes_[i] = not_finite;
+                at_limit_ = true; // keeps the strip from going whole to the actions
+            }
         ZK_Cutting_Plane_Set const& set_planes = caller->misc->cutting_planes;
         if (set_planes && set_planes->plane_count > 0) {
             set_planes.validate_screen_planes(caller->transform->world_to_device);
@@ -83,22 +102,24 @@ public:
     // Facing values need segment normals; without them the call is not culled.
     void prepare_normals() {
         bool const lights = bool(caller_->color->light_set);
-        if (!set_.segment_normals)
+        if (!segment_normals()) {
             cull_back_ = cull_front_ = false;
-        else if (cull_back_ || cull_front_ || (set_.vertex_normals && lights))
+        } else if (cull_back_ || cull_front_) {
             eye_ = local_.object_to_projected().adjoint();
-        lit_possible_ = lights && ((mode_ != ZK_Shading_Mode::flat && set_.vertex_normals) || set_.segment_normals);
+            facing_.reserve(segment_normal_count_);
+        }
+        lit_possible_ = lights && ((mode_ != ZK_Shading_Mode::flat && vertex_normals()) || segment_normals());
         if (!lit_possible_)
             return;
         ZK_Adjoint_Matrix const modelling = local_->transform->modelling.adjoint();
-        if (set_.vertex_normals && mode_ != ZK_Shading_Mode::flat) {
+        if (vertex_normals() && mode_ != ZK_Shading_Mode::flat) {
             turned_vertex_normals_.reserve(normal_count_);
             modelling.transform(normal_count_, set_.vertex_normals, turned_vertex_normals_.data());
         }
-        if (set_.segment_normals) {
-            turned_segment_normals_.reserve(set_.segment_normal_count);
-            modelling.transform(set_.segment_normal_count, set_.segment_normals, turned_segment_normals_.data());
-            flat_colors_.reserve(set_.segment_normal_count);
+        if (segment_normals()) {
+            turned_segment_normals_.reserve(segment_normal_count_);
+            modelling.transform(segment_normal_count_, set_.segment_normals, turned_segment_normals_.data());
+            flat_colors_.reserve(segment_normal_count_);
         }
         world_.reserve(n_);
         local_->transform->modelling.transform(n_, points_, world_.data());
@@ -117,11 +138,11 @@ public:
             unlit_coloring();
             return;
         }
-        bool const vertex_normals = set_.vertex_normals && mode_ != ZK_Shading_Mode::flat;
-        lighting_ = mode_ == ZK_Shading_Mode::per_pixel && vertex_normals ? Lighting::phong
-                    : vertex_normals                                      ? Lighting::gouraud
-                                                                          : Lighting::flat;
-        bool const segment_colors = set_.segment_count > 0;
+        bool const turned = vertex_normals() && mode_ != ZK_Shading_Mode::flat;
+        lighting_ = mode_ == ZK_Shading_Mode::per_pixel && turned ? Lighting::phong
+                    : turned                                      ? Lighting::gouraud
+                                                                  : Lighting::flat;
+        bool const segment_colors = segment_count_ > 0;
         if (lighting_ == Lighting::phong)
             coloring_ = set_.vertex_rgb32 && color_count_ > 0  ? Coloring::vertex
                         : set_.segment_rgb32 && segment_colors ? Coloring::segment
@@ -144,23 +165,46 @@ public:
         choose(material);
     }
 
-    // A line strip's flat colours, one per segment normal, each shaded at the point that ends the segment.
-    void compute_flat_colors(Run const& r) {
-        if (!computed_ || !fits(r))
+    // The facing values that culling reads belong to the segment normals: each segment stores the value of its normal
+    // at its end point, so segments that share a normal are culled by the value that the list gave it last.
+    void compute_facing(Run const& r) {
+        if (!cull_back_ && !cull_front_)
             return;
-        for (int k = 1; k < r.count; ++k)
-            flat_colors_[r.segment_normals[k]] = flat_color(r, k);
+        for (int k = 1; k < r.count; ++k) {
+            int const s = r.segment_normals[k], v = r.vertices[k];
+            if (s >= 0 && s < segment_normal_count_ && v >= 0 && v < n_)
+                eye_.facing(set_.segment_normals[s], points_[v], facing_[s]);
+        }
+    }
+
+    // A line strip's flat colours, one per segment normal, each shaded at the point that ends the segment. A normal
+    // that no segment of the list can reach keeps a defined colour, which a single colour may still show.
+    void compute_flat_colors(Run const& r) {
+        if (!computed_)
+            return;
+        if (!flat_colors_started_) {
+            std::fill_n(flat_colors_.data(), segment_normal_count_, ZK_RGB32{});
+            flat_colors_started_ = true;
+        }
+        for (int k = 1; k < r.count; ++k) {
+            int const s = r.segment_normals[k], v = r.vertices[k];
+            if (s >= 0 && s < segment_normal_count_ && v >= 0 && v < n_)
+                flat_colors_[s] = flat_color(r, k);
+        }
     }
 
     // The whole strip in one call: `natural` and nothing at the w limit, segment colours only without planes.
-    bool draw_whole(bool natural, int first, int count, bool default_lists) {
+    bool draw_whole(bool natural, int first, int count, Default_Lists const& defaults) {
         if (!natural || at_limit_ || per_segment())
             return false;
         if (coloring_ == Coloring::segment && (planes_ || (computed_ && lattice_)))
             return false;
         if (lattice_ && planes_ && (coloring_ != Coloring::plain || lighting_ != Lighting::none))
             return false;
-        if (!default_lists)
+        // What the call hands over as it lies must be read in the order of the points.
+        if ((coloring_ == Coloring::vertex && !defaults.vertex_colors) ||
+            (coloring_ == Coloring::segment && !defaults.segment_colors) ||
+            (lighting_ == Lighting::phong && !defaults.vertex_normals))
             return false;
         // The arrays must reach over every point, or every segment, of the call.
         if (coloring_ == Coloring::vertex && color_count_ < first + count)
@@ -185,7 +229,10 @@ public:
     }
 
 private:
+    bool vertex_normals() const { return set_.vertex_normals && normal_count_ > 0; }
+    bool segment_normals() const { return set_.segment_normals && segment_normal_count_ > 0; }
     bool behind(int v) const { return (codes_[v] & ZK_Clip::behind_eye) != 0; }
+    bool usable(int v) const { return (codes_[v] & not_finite) == 0; }
     bool single_color() const { return !lattice_ && segment_color_count() == 1; }
     bool per_segment() const {
         return lighting_ == Lighting::gouraud || (lighting_ == Lighting::flat && coloring_ == Coloring::vertex) ||
@@ -194,17 +241,17 @@ private:
     bool lit() const { return lighting_ != Lighting::none; }
 
     void unlit_coloring() {
-        coloring_ = set_.vertex_rgb32 && color_count_ > 0          ? Coloring::vertex
-                    : set_.segment_rgb32 && set_.segment_count > 0 ? Coloring::segment
-                                                                   : Coloring::plain;
+        coloring_ = set_.vertex_rgb32 && color_count_ > 0      ? Coloring::vertex
+                    : set_.segment_rgb32 && segment_count_ > 0 ? Coloring::segment
+                                                               : Coloring::plain;
     }
 
-    int segment_color_count() const { return computed_ ? set_.segment_normal_count : set_.segment_count; }
+    int segment_color_count() const { return computed_ ? segment_normal_count_ : segment_count_; }
     ZK_RGB32 const* segment_colors() const { return computed_ ? flat_colors_.data() : set_.segment_rgb32; }
 
     // Which segment colour a segment index reads: the only one when there is one, else its own.
     int segment_index(int s) const {
-        int const count = lit() ? set_.segment_count : segment_color_count();
+        int const count = lit() ? segment_count_ : segment_color_count();
         return count == 1 ? 0 : std::clamp(s, 0, std::max(count - 1, 0));
     }
 
@@ -216,21 +263,21 @@ private:
             return false;
         if (coloring_ == Coloring::vertex && !inside(r.colors, r.count, color_count_))
             return false;
-        bool const vertex_normals = lighting_ == Lighting::phong || lighting_ == Lighting::gouraud;
-        if (vertex_normals && !inside(r.vertex_normals, r.count, normal_count_))
+        bool const reads_vertex_normals = lighting_ == Lighting::phong || lighting_ == Lighting::gouraud;
+        if (reads_vertex_normals && !inside(r.vertex_normals, r.count, normal_count_))
             return false;
-        bool const segment_normals =
-            set_.segment_normals &&
+        bool const reads_segment_normals =
+            segment_normals() &&
             (cull_back_ || cull_front_ || lighting_ == Lighting::flat || lighting_ == Lighting::gouraud);
-        return !segment_normals || r.count < 2 || inside(r.segment_normals + 1, r.count - 1, set_.segment_normal_count);
+        return !reads_segment_normals || r.count < 2 ||
+               inside(r.segment_normals + 1, r.count - 1, segment_normal_count_);
     }
 
     // Whether the segment ending at entry k survives the culling.
     bool kept(Run const& r, int k) const {
         if (!cull_back_ && !cull_front_)
             return true;
-        float facing = 0;
-        eye_.facing(set_.segment_normals[r.segment_normals[k]], points_[r.vertices[k]], facing);
+        float const facing = facing_[r.segment_normals[k]];
         if (cull_back_ && !(facing < -facing_margin))
             return false;
         return !(cull_front_ && !(facing > facing_margin));
@@ -247,7 +294,7 @@ private:
     }
 
     ZK_RGBA const* segment_base(Run const& r, int k) const {
-        return set_.segment_rgba && set_.segment_count > 0 ? &set_.segment_rgba[segment_index(r.segments[k])] : nullptr;
+        return set_.segment_rgba && segment_count_ > 0 ? &set_.segment_rgba[segment_index(r.segments[k])] : nullptr;
     }
 
     ZK_RGB32 flat_color(Run const& r, int k) const {
@@ -307,11 +354,11 @@ private:
         case Coloring::plain:
             if constexpr (is_float) {
                 if (dc)
-                    renderer_.call<Id::draw_dc_polyline>(&local_, n_, p);
+                    renderer_.call<Id::draw_dc_polyline>(&local_, count, p);
                 else
-                    renderer_.call<Id::draw_2d_polyline>(&local_, n_, p);
+                    renderer_.call<Id::draw_2d_polyline>(&local_, count, p);
             } else {
-                renderer_.call<Id::draw_2dd_polyline>(&local_, n_, p);
+                renderer_.call<Id::draw_2dd_polyline>(&local_, count, p);
             }
             break;
         }
@@ -341,29 +388,36 @@ private:
         int k = 0;
         while (k < m) {
             count_ = 0;
+            if (!usable(v[k])) {
+                ++k;
+                continue;
+            }
             if (behind(v[k])) {
-                while (k + 1 < m && behind(v[k + 1]))
-                    ++k;
+                // A run begins at the limit only towards a point in front of it.
                 if (k + 1 >= m)
                     return;
+                if (!usable(v[k + 1]) || behind(v[k + 1])) {
+                    ++k;
+                    continue;
+                }
                 add_limit(r, k + 1, k, k + 1);
                 ++k;
                 add(r, k, k);
             } else {
                 add(r, k, -1);
             }
-            while (k + 1 < m && !behind(v[k + 1])) {
+            while (k + 1 < m && usable(v[k + 1]) && !behind(v[k + 1])) {
                 ++k;
                 add(r, k, k);
             }
-            if (k + 1 < m) {
+            if (k + 1 < m && usable(v[k + 1])) {
                 add_limit(r, k, k + 1, k + 1);
                 draw_run();
                 ++k;
                 continue;
             }
             draw_run();
-            return;
+            ++k; // past the end, or onto a point that is not a number
         }
     }
 
@@ -460,8 +514,7 @@ private:
         if (lighting_ == Lighting::phong)
             return set_.segment_rgb32[segment_index(r.segments[k])];
         ZK_RGBA const* base = coloring_ == Coloring::vertex ? &set_.vertex_rgba[r.colors[e]] : segment_base(r, k);
-        ZK_Vector const* segment_normal =
-            set_.segment_normals ? &turned_segment_normals_[r.segment_normals[k]] : nullptr;
+        ZK_Vector const* segment_normal = segment_normals() ? &turned_segment_normals_[r.segment_normals[k]] : nullptr;
         if (lighting_ == Lighting::flat)
             return shade(segment_normal, vertex, base, nullptr, 1);
         return shade(&turned_vertex_normals_[r.vertex_normals[e]], vertex, base, segment_normal, 0);
@@ -470,7 +523,7 @@ private:
     void walk_segments(Run const& r) {
         for (int k = 1; k < r.count; ++k) {
             int const u = r.vertices[k - 1], v = r.vertices[k];
-            if ((codes_[u] & codes_[v]) != 0 || !kept(r, k))
+            if ((codes_[u] & codes_[v]) != 0 || !usable(u) || !usable(v) || !kept(r, k))
                 continue;
             int const ends[2] = {k - 1, k};
             Device p[2];
@@ -539,21 +592,25 @@ private:
     ZK_Scratch_Array<Device> device_;
     ZK_Scratch_Array<float> w_;
     ZK_Scratch_Array<ZK_Clip_Code> codes_;
-    ZK_Scratch_Array<Device> run_points_;
-    ZK_Scratch_Array<ZK_RGB32> run_colors_;
-    ZK_Scratch_Array<ZK_Vector> run_normals_;
-    ZK_Scratch_Array<Point> run_world_;
-    ZK_Scratch_Array<float> run_w_;
+    // A run of as many entries as the frame holds for the points, and a point at the w limit at either end.
+    static constexpr int run_room = 64 + 2;
+    ZK_Scratch_Array<Device, run_room> run_points_;
+    ZK_Scratch_Array<ZK_RGB32, run_room> run_colors_;
+    ZK_Scratch_Array<ZK_Vector, run_room> run_normals_;
+    ZK_Scratch_Array<Point, run_room> run_world_;
+    ZK_Scratch_Array<float, run_room> run_w_;
     ZK_Scratch_Array<ZK_Vector> turned_vertex_normals_;
     ZK_Scratch_Array<ZK_Vector> turned_segment_normals_;
     ZK_Scratch_Array<Point> world_;
     ZK_Scratch_Array<ZK_RGB32> flat_colors_;
+    ZK_Scratch_Array<float> facing_; // one a segment normal, while culling
     ZK_Cutting_Plane_Set planes_;
     ZK_Adjoint_Matrix eye_;
     ZK_Material material_;
     Coloring coloring_ = Coloring::plain;
     Lighting lighting_ = Lighting::none;
     bool computed_ = false; // segment colours are the flat colours computed for the call
+    bool flat_colors_started_ = false;
     bool lit_possible_ = false;
     bool cull_back_ = false;
     bool cull_front_ = false;
@@ -562,6 +619,8 @@ private:
     std::int64_t run_capacity_;
     int color_count_;
     int normal_count_;
+    int segment_count_; // segment colours
+    int segment_normal_count_;
     bool lattice_;
     int inside_ = 0;
     int count_ = 0;
@@ -572,7 +631,9 @@ private:
 template <class Walk> void for_each_list_run(int const* list, int length, Walk walk) {
     if (!list || length <= 0)
         return;
-    ZK_Scratch_Array<int> vertices(length), segments(length);
+    // A run holds its first vertex and one more for each pair of the list after it.
+    std::ptrdiff_t const longest_run = 1 + (std::ptrdiff_t{length} - 1) / 2;
+    ZK_Scratch_Array<int> vertices(longest_run), segments(longest_run);
     int k = 0;
     while (k < length) {
         int m = 0;
@@ -597,19 +658,38 @@ template <class Point>
 void draw_linestrip(ZK_Renderer_Data const& renderer, ZK_Rendition const& rendition, ZK_Segment_Set_Data const& set,
                     Point const* points) {
     using Device = Point;
-    Segment_Walk<Point, Device> walk(renderer, rendition, set, points, set.count, set.count, set.count, false);
+    Extent const extent{set.count, set.count, set.segment_count, set.segment_normal_count};
+    // A list may visit its points more than once: its runs are as long as half the list, plus its first vertex.
+    int const longest_run = std::max(set.count, std::max(set.connectivity_length, 0) / 2 + 1);
+    Segment_Walk<Point, Device> walk(renderer, rendition, set, points, extent, longest_run, false);
     if (!walk.visible())
         return;
     walk.prepare_normals();
     walk.choose(rendition->color->front_material);
     // A segment index names the segment's colour, its normal and its facing value alike.
     auto const run = [](int const* v, int const* s, int m) { return Run{v, v, s, v, s, m}; };
-    for_each_list_run(set.connectivity, set.connectivity_length,
-                      [&](int const* v, int const* s, int m) { walk.compute_flat_colors(run(v, s, m)); });
-    if (walk.draw_whole(set.natural_connectivity, 0, set.count, true))
+    for_each_list_run(set.connectivity, set.connectivity_length, [&](int const* v, int const* s, int m) {
+        walk.compute_facing(run(v, s, m));
+        walk.compute_flat_colors(run(v, s, m));
+    });
+    if (walk.draw_whole(set.natural_connectivity, 0, set.count, Default_Lists{true, true, true}))
         return;
     for_each_list_run(set.connectivity, set.connectivity_length,
                       [&](int const* v, int const* s, int m) { walk.walk(run(v, s, m)); });
+}
+
+// An attribute whose index list, given or the index list in its place, names an entry outside its array is absent.
+Extent lattice_extent(ZK_Complex_Segment_Set_Data const& set) {
+    int const length = set.connectivity ? std::max(set.connectivity_length, 0) : 0;
+    auto const reach = [&](int const* given, int count) {
+        int const* list = given ? given : set.connectivity;
+        bool const fits = list && std::all_of(list, list + length, [count](int i) { return i >= 0 && i < count; });
+        return fits ? count : 0;
+    };
+    return {reach(set.vertex_color_indices, set.vertex_color_count > 0 ? set.vertex_color_count : set.count),
+            reach(set.vertex_normal_indices, set.vertex_normal_count > 0 ? set.vertex_normal_count : set.count),
+            reach(set.segment_color_indices, set.segment_count),
+            set.segment_normal_indices ? reach(set.segment_normal_indices, set.segment_normal_count) : 0};
 }
 
 // A face's material: its own entry when that names one, else the rendition's.
@@ -626,10 +706,8 @@ template <class Point>
 void draw_lattice(ZK_Renderer_Data const& renderer, ZK_Rendition const& rendition,
                   ZK_Complex_Segment_Set_Data const& set, Point const* points) {
     using Device = Point;
-    int const colors = set.vertex_color_count > 0 ? set.vertex_color_count : set.count;
-    int const normals = set.vertex_normal_count > 0 ? set.vertex_normal_count : set.count;
-    Segment_Walk<Point, Device> walk(renderer, rendition, set, points, colors, normals, std::max(set.longest_face, 2),
-                                     true);
+    Segment_Walk<Point, Device> walk(renderer, rendition, set, points, lattice_extent(set),
+                                     std::max(set.longest_face, 2), true);
     if (!walk.visible())
         return;
     walk.prepare_normals();
@@ -639,53 +717,68 @@ void draw_lattice(ZK_Renderer_Data const& renderer, ZK_Rendition const& renditio
         return;
     // One natural face whose lists are the defaults is drawn in one call.
     if (set.face_count == 1) {
-        walk.choose(face_material(set, 0, caller_material));
-        bool const defaults =
-            !set.vertex_color_indices && !set.segment_color_indices && !set.vertex_normal_indices && !set.materials;
+        walk.set_face_material(face_material(set, 0, caller_material), bool(set.materials));
+        Default_Lists const defaults{!set.vertex_color_indices, !set.vertex_normal_indices, !set.segment_color_indices};
         if (walk.draw_whole(set.natural_connectivity, 0, set.count, defaults))
             return;
     }
     int const longest = std::max(set.longest_face, 0);
     ZK_Scratch_Array<int> vertices(longest), color_at(longest), segment_at(longest), normal_at(longest),
         segment_normal_at(longest);
-    std::int64_t position = 0;
-    for (int f = 0; f < set.face_count; ++f) {
-        int const length = set.face_lengths[f];
-        if (length < 0 || position + length > set.connectivity_length || length > longest)
-            return; // the lists do not hold the faces they say
-        for (int k = 0; k < length; ++k) {
-            std::int64_t const at = position + k;
-            vertices[k] = index[at];
-            color_at[k] = set.vertex_color_indices ? set.vertex_color_indices[at] : index[at];
-            segment_at[k] = set.segment_color_indices ? set.segment_color_indices[at] : index[at];
-            normal_at[k] = set.vertex_normal_indices ? set.vertex_normal_indices[at] : index[at];
-            segment_normal_at[k] = set.segment_normal_indices ? set.segment_normal_indices[at] : int(at);
+    // Hands each face to `use`, its entries read through the index lists; stops where the lists do not hold the faces
+    // they say.
+    auto const each_face = [&](auto const& use) {
+        std::int64_t position = 0;
+        for (int f = 0; f < set.face_count; ++f) {
+            int const length = set.face_lengths[f];
+            if (length < 0 || position + length > set.connectivity_length || length > longest)
+                return;
+            for (int k = 0; k < length; ++k) {
+                std::int64_t const at = position + k;
+                vertices[k] = index[at];
+                color_at[k] = set.vertex_color_indices ? set.vertex_color_indices[at] : index[at];
+                segment_at[k] = set.segment_color_indices ? set.segment_color_indices[at] : index[at];
+                normal_at[k] = set.vertex_normal_indices ? set.vertex_normal_indices[at] : index[at];
+                segment_normal_at[k] = set.segment_normal_indices ? set.segment_normal_indices[at] : int(at);
+            }
+            use(f, Run{vertices.data(), color_at.data(), segment_at.data(), normal_at.data(), segment_normal_at.data(),
+                       length});
+            position += length;
         }
+    };
+    each_face([&](int, Run const& r) { walk.compute_facing(r); });
+    each_face([&](int f, Run const& r) {
         walk.set_face_material(face_material(set, f, caller_material), bool(set.materials));
         // A face of fewer than two entries has no segment.
-        if (length >= 2)
-            walk.walk(Run{vertices.data(), color_at.data(), segment_at.data(), normal_at.data(),
-                          segment_normal_at.data(), length});
-        position += length;
-    }
+        if (r.count >= 2)
+            walk.walk(r);
+    });
 }
 
-// What the action derives for the set, made in a record of the action's own handle before any pointer into it is
-// taken: the segment normals that facing and lighting need, and the colour forms that the drawing will read.
-template <class Handle> void prepare_record(Handle& handle, ZK_Rendition const& rendition) {
+// What the action derives for the set: the segment normals that facing and lighting need, and the colour forms that
+// the drawing will read. They are made in the record of the caller's handle (copied first when other handles share
+// it), before any pointer into it is taken, and stay there for later calls. Gouraud and flat lighting shade from RGBA
+// colours; Phong lines and unlit ones draw RGB32 colours, a segment's only where the points have none. `lit_parts`
+// says whether some of the set has a material to light it, `unlit_parts` whether some of it may have none.
+template <class Handle>
+void prepare_record(Handle& handle, ZK_Rendition const& rendition, bool lit_parts, bool unlit_parts) {
     ZK_Misc_Data const& misc = *rendition->misc;
     bool const lights = bool(rendition->color->light_set);
     bool const culling = misc.cull || misc.advanced_options.has(ZK_Advanced_Options::cull_other_side);
     if ((culling || (handle->vertex_normals && lights)) && !handle->segment_normals && handle->vertex_normals)
         handle.modify().generate_segment_normals(ZK_Segment_Mode::lines);
     bool const vertex_normals = handle->vertex_normals && misc.shading_mode != ZK_Shading_Mode::flat;
-    bool const lit = lights && (vertex_normals || handle->segment_normals);
-    handle.validate_vertex_rgb32();
-    handle.validate_segment_rgb32();
-    if (lit && !(vertex_normals && misc.shading_mode == ZK_Shading_Mode::per_pixel)) {
+    bool const shaded = lights && (vertex_normals || handle->segment_normals);
+    bool const phong = vertex_normals && misc.shading_mode == ZK_Shading_Mode::per_pixel;
+    if (shaded && lit_parts && !phong) {
         handle.validate_vertex_rgba();
         if (!handle->vertex_rgba)
             handle.validate_segment_rgba();
+    }
+    if (!shaded || unlit_parts || phong) {
+        handle.validate_vertex_rgb32();
+        if (!handle->vertex_rgb32)
+            handle.validate_segment_rgb32();
     }
 }
 
@@ -693,13 +786,13 @@ template <class Handle> void prepare_record(Handle& handle, ZK_Rendition const& 
 
 void ZR_Standard_Draw_3D_Linestrip(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                                    ZK_Linestrip const* linestrip) {
-    if ((*linestrip)->count < 2)
+    auto& strip = const_cast<ZK_Linestrip&>(*linestrip);
+    if (!strip || strip->count < 2)
         return;
-    // The natural list, the normals and the colour forms are made in a record of the action's own handle.
-    ZK_Linestrip strip = *linestrip;
     if (!strip->connectivity)
         strip.set_natural_connectivity();
-    prepare_record(strip, *rendition);
+    bool const material = bool((*rendition)->color->front_material);
+    prepare_record(strip, *rendition, material, !material);
     ZK_Segment_Set_Data const& set = *strip;
     if (set.points)
         draw_linestrip(*renderer, *rendition, set, set.points);
@@ -709,12 +802,14 @@ void ZR_Standard_Draw_3D_Linestrip(ZK_Renderer_Data const* renderer, ZK_Renditio
 
 void ZR_Standard_Draw_3D_Lattice(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                                  ZK_Lattice const* lattice) {
-    if ((*lattice)->count < 3)
+    auto& mesh = const_cast<ZK_Lattice&>(*lattice);
+    if (!mesh || mesh->count < 3)
         return;
-    ZK_Lattice mesh = *lattice;
     if (!mesh->connectivity)
         mesh.modify().set_natural_connectivity();
-    prepare_record(mesh, *rendition);
+    // A face without a material of its own takes the caller's; only where there is none is it unlit.
+    bool const material = bool((*rendition)->color->front_material);
+    prepare_record(mesh, *rendition, material || mesh->materials, !material);
     if (mesh->segment_normals && !mesh->segment_normal_indices)
         mesh.modify().generate_segment_normal_indices();
     ZK_Complex_Segment_Set_Data const& set = *mesh;

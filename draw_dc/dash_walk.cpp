@@ -42,11 +42,11 @@ Line_Style::Line_Style(ZK_Renderer_Data const& renderer, ZK_Rendition const& ren
     }
     fit = line.fit_pattern;
     opaque_gaps = net.misc->pattern_flags == ZK_Pattern_Flags::opaque;
-    start_cap = static_cast<ZK_Line_Cap_Style>(line.start_cap);
-    end_cap = static_cast<ZK_Line_Cap_Style>(line.end_cap);
-    dash_start_cap = static_cast<ZK_Line_Cap_Style>(line.dash_start_cap);
-    dash_end_cap = static_cast<ZK_Line_Cap_Style>(line.dash_end_cap);
-    join = static_cast<ZK_Line_Join_Style>(line.join);
+    start_cap = line.start_cap;
+    end_cap = line.end_cap;
+    dash_start_cap = line.dash_start_cap;
+    dash_end_cap = line.dash_end_cap;
+    join = line.join;
     dash_caps = !opaque_gaps && (dash_start_cap != ZK_Line_Cap_Style::none || dash_end_cap != ZK_Line_Cap_Style::none);
     round_dashes = dash_caps && dash_start_cap == ZK_Line_Cap_Style::round && dash_end_cap == ZK_Line_Cap_Style::round;
     outlines = !line.no_outline;

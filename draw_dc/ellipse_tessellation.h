@@ -19,8 +19,6 @@
 // the point type it takes and the actions it draws with; the device levels also cut arcs against the complex clip.
 namespace zorvi::detail {
 
-inline constexpr int bevel_join = 1;
-
 template <class Point> struct Ellipse_Input;
 template <> struct Ellipse_Input<ZK_Point> {
     static ZK_DCI_Point truncated(ZK_Point const& p) { return {to_int(p.x), to_int(p.y), to_int(p.z)}; }
@@ -74,8 +72,8 @@ void tessellate_ellipse(ZK_Renderer_Data const* renderer, ZK_Rendition const* re
 inline void prepare_arc_line(ZK_Rendition& copy) {
     if (copy->line->fit_pattern)
         copy.modify_line().fit_pattern = false;
-    if (copy->line->join != bevel_join)
-        copy.modify_line().join = bevel_join;
+    if (copy->line->join != ZK_Line_Join_Style::bevel)
+        copy.modify_line().join = ZK_Line_Join_Style::bevel;
     if (copy->line->joins_in_gaps)
         copy.modify_line().joins_in_gaps = false;
 }

@@ -33,8 +33,8 @@ void caps_and_joins(ZK_Device_Data& device, ZK_Rendition& rendition, float width
         for (int join = 0; join < joins; ++join) {
             ZK_Line_Data& line = rendition.modify_line();
             line.weight = 9;
-            line.start_cap = line.end_cap = cap;
-            line.join = join;
+            line.start_cap = line.end_cap = static_cast<ZK_Line_Cap_Style>(cap);
+            line.join = static_cast<ZK_Line_Join_Style>(join);
             rendition.set_color(ZK_RGB32(40 + 50 * cap, 60, 200 - 35 * join), false);
             draw_polyline(device, rendition,
                           zigzag(float(join) * cell_w + 10, float(cap) * cell_h + 10, cell_w - 20, cell_h - 20));
@@ -51,8 +51,8 @@ void dash_patterns(ZK_Device_Data& device, ZK_Rendition& rendition, float width,
         bool const dots = row == 18, fitted = row == 19;
         line.pattern = dots ? 2 : fitted ? 1 : row + 1;
         line.weight = row % 2 == 0 ? 1 : 4;
-        line.dash_start_cap = line.dash_end_cap = dots ? 2 : 0;
-        line.start_cap = dots ? 2 : 0;
+        ZK_Line_Cap_Style const cap = dots ? ZK_Line_Cap_Style::round : ZK_Line_Cap_Style::none;
+        line.dash_start_cap = line.dash_end_cap = line.start_cap = cap;
         line.fit_pattern = fitted;
         float const y = (float(row) + 0.5F) * row_h;
         std::vector<ZK_Point> const points = {{8, y, 0}, {0.5F * width, y + 0.3F * row_h, 0}, {width - 8, y, 0}};
@@ -68,8 +68,8 @@ void shaded(ZK_Device_Data& device, ZK_Rendition& rendition, float width, float 
         ZK_Line_Data& line = rendition.modify_line();
         line.weight = 14 - 4 * row;
         line.pattern = row == 0 ? 0 : row;
-        line.start_cap = line.end_cap = line.dash_start_cap = line.dash_end_cap = 2;
-        line.join = 2;
+        line.start_cap = line.end_cap = line.dash_start_cap = line.dash_end_cap = ZK_Line_Cap_Style::round;
+        line.join = ZK_Line_Join_Style::round;
         std::vector<ZK_Point> const points = zigzag(20, float(row) * height / 3 + 15, width - 40, height / 3 - 30);
         device.call<ZK_Action_Id::draw_2d_gouraud_polyline>(&rendition, int(points.size()), points.data(), colors);
     }

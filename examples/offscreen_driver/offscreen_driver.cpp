@@ -50,13 +50,17 @@ public:
     Offscreen_Device(int frame_width, int frame_height, bool with_depth, bool plotter)
         : width(frame_width), height(frame_height),
           pixels(std::size_t(frame_width) * std::size_t(frame_height), ZK_RGB32(255, 255, 255)) {
-        current_renderer_options.set_window_origin({0, 0});
-        current_renderer_options.set_window_size({frame_width, frame_height});
-        current_renderer_options.set_color_system(ZK_Color_System::rgb32);
-        if (with_depth) {
-            current_renderer_options.set_buffer_depth(depth_bits);
-            depth.assign(pixels.size(), farthest);
+        // The frame's options go into the defaults too, which establishing this device, or a renderer layered on it,
+        // starts from again.
+        for (ZK_Renderer_Options* options : {&default_renderer_options, &current_renderer_options}) {
+            options->set_window_origin({0, 0});
+            options->set_window_size({frame_width, frame_height});
+            options->set_color_system(ZK_Color_System::rgb32);
+            if (with_depth)
+                options->set_buffer_depth(depth_bits);
         }
+        if (with_depth)
+            depth.assign(pixels.size(), farthest);
         remember_pixel_form();
         set_action<ZK_Action_Id::draw_dci_rgb32_image>(draw_rows);
         set_action<ZK_Action_Id::draw_dci_index8_image>(draw_index8_rows);
@@ -218,6 +222,7 @@ private:
     }
 
     // Rows in the frame's own form and without depth are copied as they stand.
+    static constexpr std::int64_t short_row = 4;
     void copy_block(ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step, ZK_RGB32 const* block) {
         std::int64_t const left = std::max<std::int64_t>(first->x, 0);
         std::int64_t const right = std::min<std::int64_t>(std::int64_t{second->x} + 1, width);
@@ -228,8 +233,14 @@ private:
                 continue;
             auto const* row = reinterpret_cast<ZK_RGB32 const*>(reinterpret_cast<unsigned char const*>(block) +
                                                                 std::int64_t{k} * row_step);
-            std::copy_n(row + (left - first->x), right - left,
-                        pixels.data() + std::size_t(height - 1 - y) * std::size_t(width) + left);
+            ZK_RGB32 const* from = row + (left - first->x);
+            ZK_RGB32* to = pixels.data() + std::size_t(height - 1 - y) * std::size_t(width) + left;
+            // Lines send rows of a pixel or two, for which a call to the block copy costs more than the copy.
+            if (right - left <= short_row)
+                for (std::int64_t i = 0; i < right - left; ++i)
+                    to[i] = from[i];
+            else
+                std::copy_n(from, right - left, to);
         }
     }
 

@@ -6,6 +6,7 @@
 #include <zorvi/render/cutting_plane.h>
 #include <zorvi/render/driver_color.h>
 #include <zorvi/render/font_engine.h>
+#include <zorvi/render/line_styles.h>
 #include <zorvi/render/option_definition.h>
 #include <zorvi/render/option_table.h>
 #include <zorvi/render/option_value.h>

@@ -31,11 +31,11 @@ void style_line(ZK_Rendition& rendition, int pattern, int weight) {
     ZK_Line_Data& line = rendition.modify_line();
     line.pattern = pattern;
     line.weight = weight;
-    line.start_cap = static_cast<int>(ZK_Line_Cap_Style::round);
-    line.end_cap = static_cast<int>(ZK_Line_Cap_Style::square);
-    line.dash_start_cap = static_cast<int>(ZK_Line_Cap_Style::triangle);
-    line.dash_end_cap = static_cast<int>(ZK_Line_Cap_Style::round);
-    line.join = static_cast<int>(ZK_Line_Join_Style::miter);
+    line.start_cap = ZK_Line_Cap_Style::round;
+    line.end_cap = ZK_Line_Cap_Style::square;
+    line.dash_start_cap = ZK_Line_Cap_Style::triangle;
+    line.dash_end_cap = ZK_Line_Cap_Style::round;
+    line.join = ZK_Line_Join_Style::miter;
 }
 
 TEST(LineExpansion2D, NearTheBorderItDrawsWhatTheDeviceExpanderDraws) {
@@ -148,7 +148,7 @@ TEST(LineExpansion2D, ColorizedJoinsTakeTheLeavingColour) {
     for (bool two_d : {false, true}) {
         Fixture f;
         f.rendition.modify_line().weight = 5;
-        f.rendition.modify_line().join = static_cast<int>(ZK_Line_Join_Style::bevel);
+        f.rendition.modify_line().join = ZK_Line_Join_Style::bevel;
         if (two_d)
             ZR_Standard_Draw_2D_Colorized_Polyline(f.device, &f.rendition, 3, points, colors, false);
         else

@@ -76,7 +76,7 @@ TEST(VectorFill, DashesAndTheirGapsAreFilledAndDiscsHaveNoArc) {
     f.rendition.modify_line().weight = 5;
     f.rendition.modify_line().pattern = 2; // zero-length dashes, 10 pixels apart
     f.rendition.modify_line().start_cap = f.rendition.modify_line().dash_start_cap =
-        f.rendition.modify_line().dash_end_cap = 2;
+        f.rendition.modify_line().dash_end_cap = ZK_Line_Cap_Style::round;
     ZK_Point const line[2] = {{10, 30, 0}, {40, 30, 0}};
     ZR_Vector_Fill_2D_Polyline(f.device, &f.rendition, 2, line, 1, false);
     int discs = 0;

@@ -278,16 +278,25 @@ TEST(Linestrip3D, RunsEndAtTheWLimitAsThePolylinesDo) {
     EXPECT_EQ(from_strip[0].points.size(), 3U);
     EXPECT_EQ(from_strip[1].points.size(), 3U);
 
+    // A point that is not a number ends the runs on either side of it, inside the window too.
+    float const nan = std::nanf("");
     struct Case {
         std::vector<ZK_Point> points;
-        int record;
+        std::vector<int> records;
     };
-    for (Case const& c : {Case{{{-0.5F, 0, 0}, {0.5F, 0.5F, 0}}, int(draw_dc_polyline)},
-                          Case{{{0, 0, -9}, {0.1F, 0, -8}, {0.2F, 0, -7}}, -1}, Case{{{-9, 0, 0}, {-8, 0, 0}}, -1}}) {
+    for (Case const& c : {Case{{{-0.5F, 0, 0}, {0.5F, 0.5F, 0}}, {int(draw_dc_polyline)}},
+                          Case{{{0, 0, -9}, {0.1F, 0, -8}, {0.2F, 0, -7}}, {}}, Case{{{-9, 0, 0}, {-8, 0, 0}}, {}},
+                          Case{{{-0.5F, 0, 0}, {0.5F, 0, 0}, {nan, 0, 0}, {0, 0.5F, 0}, {0.3F, 0.6F, 0}},
+                               {int(draw_2d_polyline), int(draw_2d_polyline)}}}) {
         Line_Fixture f;
         ZK_Linestrip const s = linestrip(c.points);
         f.device->call<draw_3d_linestrip>(&f.rendition, &s);
-        EXPECT_EQ(records(), c.record < 0 ? std::vector<int>{} : std::vector<int>{c.record});
+        EXPECT_EQ(records(), c.records);
+        for (Strip_Call const& call : calls()) {
+            EXPECT_EQ(call.points.size(), 2U);
+            for (ZK_Point_D const& q : call.points)
+                EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+        }
     }
 }
 
@@ -361,6 +370,50 @@ TEST(Lattice3D, LatticeLinestripAndPolylineDrawTheSameSegments) {
     ZK_Lattice const two(2, points.data(), true);
     f.device->call<draw_3d_lattice>(&f.rendition, &two);
     EXPECT_TRUE(calls().empty());
+}
+
+// A list may visit its points again and again: a run longer than the point array is drawn whole.
+TEST(Linestrip3D, ARunLongerThanThePointsIsDrawnWhole) {
+    std::vector<ZK_Point> const points = {{-0.5F, 0, 0}, {0.5F, 0, 0}, {0, 0.5F, 0}};
+    int const vertices = 200;
+    std::vector<int> list = {0};
+    for (int k = 1; k < vertices; ++k) {
+        bool const last = k + 1 == vertices;
+        list.push_back(last ? ~(k % 3) : k % 3);
+        list.push_back(last ? ~(k - 1) : k - 1);
+    }
+    for (bool colored : {false, true}) {
+        Line_Fixture f;
+        ZK_Linestrip strip = linestrip(points);
+        strip.modify().set_connectivity(int(list.size()), list.data(), false, true);
+        strip.modify().natural_connectivity = false;
+        std::vector<ZK_RGB32> const colors(vertices - 1, ZK_RGB32(0, 0, 255));
+        if (colored)
+            strip.modify().set_segment_colors(vertices - 1, colors.data(), true);
+        f.device->call<draw_3d_linestrip>(&f.rendition, &strip);
+        ASSERT_EQ(records(), std::vector<int>{colored ? int(draw_2d_colorized_polyline) : int(draw_2d_polyline)});
+        ASSERT_EQ(calls()[0].points.size(), std::size_t(vertices));
+        EXPECT_EQ(calls()[0].points[199], calls()[0].points[1]);
+        if (colored) {
+            EXPECT_EQ(calls()[0].colors, colors);
+        }
+    }
+}
+
+// The natural list that a draw makes stays in the caller's record for the next draw.
+TEST(Lattice3D, TheNaturalListsStayInTheRecord) {
+    std::vector<ZK_Point> const points = {{-0.5F, 0, 0}, {0.5F, 0, 0}, {0.5F, 0.5F, 0}};
+    Line_Fixture f;
+    ZK_Linestrip const strip = linestrip({points[0], points[1]});
+    f.device->call<draw_3d_linestrip>(&f.rendition, &strip);
+    ASSERT_EQ(strip->connectivity_length, 3);
+    EXPECT_EQ(std::vector<int>(strip->connectivity, strip->connectivity + 3), (std::vector<int>{0, ~1, ~0}));
+    ZK_Lattice const lattice(3, points.data(), true);
+    f.device->call<draw_3d_lattice>(&f.rendition, &lattice);
+    ASSERT_EQ(lattice->face_count, 1);
+    EXPECT_EQ(lattice->face_lengths[0], 3);
+    EXPECT_EQ(std::vector<int>(lattice->connectivity, lattice->connectivity + 3), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(records(), (std::vector<int>{int(draw_dc_polyline), int(draw_dc_polyline)}));
 }
 
 } // namespace

@@ -115,6 +115,30 @@ TEST(LinestripLighting, GouraudDrawsEachSegmentAloneCulledByItsFacing) {
     EXPECT_EQ(records(), std::vector<int>{int(draw_dc_polyline)});
 }
 
+// Segments that share a segment normal share its facing value, the one taken at the end of the last of them in the
+// list. Seen from the eye, the normal (1, 0, 0) faces it at the first segment's end and turns away at the second's.
+TEST(LinestripLighting, SegmentsThatShareANormalShareItsFacing) {
+    std::vector<ZK_Point> const p = {{-0.5F, 0, 0}, {-0.3F, 0.2F, 0}, {0.5F, 0, 0}};
+    int const list[5] = {0, 1, 0, ~2, ~0};
+    ZK_Vector const sideways{1, 0, 0};
+    struct Case {
+        bool back, front;
+        std::size_t drawn;
+    };
+    for (Case const& c : {Case{true, false, 0}, Case{false, true, 2}}) {
+        Lit_Fixture f;
+        f.mode(gouraud);
+        f.cull(c.back, c.front);
+        ZK_Linestrip strip(3, p.data(), true);
+        std::vector<ZK_Vector> const normals(3, toward_eye);
+        strip.modify().set_vertex_normals(normals.data(), true);
+        strip.modify().set_segment_normals(1, &sideways, true);
+        strip.modify().set_connectivity(5, list, false, true);
+        f.device->call<draw_3d_linestrip>(&f.rendition, &strip);
+        EXPECT_EQ(calls().size(), c.drawn) << "cull " << c.back << c.front;
+    }
+}
+
 // With one segment colour every lit kind takes it as each segment's base; the flat path computes one colour per
 // segment normal, shaded once at the segment's end.
 TEST(LinestripLighting, OneSegmentColourIsEverySegmentsBase) {
@@ -128,10 +152,13 @@ TEST(LinestripLighting, OneSegmentColourIsEverySegmentsBase) {
     };
     for (Case const& c : {Case{gouraud, true, int(draw_2d_gouraud_polyline), 2, 4, 0},
                           Case{ZK_Shading_Mode::flat, true, int(draw_dc_colorized_polyline), 1, 2, 1},
-                          Case{ZK_Shading_Mode::per_pixel, false, int(draw_dc_colorized_polyline), 1, 2, 1}}) {
+                          Case{ZK_Shading_Mode::per_pixel, false, int(draw_dc_colorized_polyline), 1, 2, 1},
+                          Case{ZK_Shading_Mode::flat, false, int(draw_dc_colorized_polyline), 1, 1, 1}}) {
         Lit_Fixture f;
         f.mode(c.mode);
-        ZK_Linestrip strip = lit_strip({toward_eye, away});
+        // The last row has one segment normal for two segments: its one computed colour is every segment's.
+        bool const one_normal = c.shades == 1;
+        ZK_Linestrip strip = one_normal ? lit_strip({toward_eye}) : lit_strip({toward_eye, away});
         if (!c.vertex_normals)
             strip.modify().set_vertex_normals(nullptr, false);
         strip.modify().set_segment_colors(1, &base, true);
@@ -145,7 +172,7 @@ TEST(LinestripLighting, OneSegmentColourIsEverySegmentsBase) {
             EXPECT_EQ(shade.parameter_width, c.width);
         }
         if (c.record == int(draw_dc_colorized_polyline)) {
-            EXPECT_FALSE(calls()[0].single_color); // two segment normals, two computed colours
+            EXPECT_EQ(calls()[0].single_color, one_normal); // as many computed colours as segment normals
             ASSERT_FALSE(calls()[0].colors.empty());
             EXPECT_EQ(calls()[0].colors[0], ZK_RGB32(127, 127, 127, 255));
         }
@@ -212,6 +239,65 @@ TEST(LinestripLighting, LatticeFacesTakeTheirMaterials) {
     EXPECT_EQ(first.size(), 4U) << "the second face, two segments";
     EXPECT_TRUE(f.shades.empty());
     EXPECT_TRUE(f.rendition->color->front_material == caller);
+}
+
+// A natural lattice goes whole to one call when what the call reads follows the points: an index list of an attribute
+// that is not drawn, or a material of the face's own, does not stop it.
+TEST(LinestripLighting, ANaturalLatticeGoesWholeUnlessAnIndexListReordersWhatIsDrawn) {
+    std::vector<ZK_Point> const three = {{-0.5F, 0, 0}, {0, 0.2F, 0}, {0.5F, 0, 0}};
+    std::vector<ZK_Vector> const normals(3, toward_eye);
+    int const reversed[3] = {2, 1, 0};
+    struct Case {
+        bool lit, own_material, reordered_normals;
+        int record;
+    };
+    for (Case const& c :
+         {Case{false, false, false, int(draw_dc_polyline)}, Case{true, true, false, int(draw_dc_phong_polyline)},
+          Case{true, false, true, int(draw_2d_phong_polyline)}}) {
+        Lit_Fixture f;
+        f.mode(ZK_Shading_Mode::per_pixel);
+        ZK_Lattice lattice(3, three.data(), true);
+        lattice.modify().set_segment_color_indices(reversed, true); // there are no segment colours
+        if (c.lit) {
+            lattice.modify().set_vertex_normals(3, normals.data(), true);
+        } else {
+            f.rendition.modify_color().light_set = ZK_Light_Set();
+        }
+        if (c.own_material)
+            lattice.modify().set_materials(1, &f.rendition->color->front_material, true);
+        if (c.reordered_normals)
+            lattice.modify().set_vertex_normal_indices(reversed, true);
+        f.device->call<draw_3d_lattice>(&f.rendition, &lattice);
+        EXPECT_EQ(records(), std::vector<int>{c.record}) << c.lit << c.own_material << c.reordered_normals;
+    }
+}
+
+// An attribute whose index list, given or defaulted, reaches past its array is absent: the face is drawn without it.
+TEST(LinestripLighting, ALatticeDrawsWithoutAnAttributeItsListOverruns) {
+    std::vector<ZK_Point> const four = {{-0.5F, 0, 0}, {0, 0.2F, 0}, {0.5F, 0, 0}, {0.5F, 0.5F, 0}};
+    ZK_RGB32 const two_colors[2] = {ZK_RGB32(255, 0, 0), ZK_RGB32(0, 255, 0)};
+    std::vector<ZK_Vector> const two_normals(2, toward_eye);
+    struct Case {
+        bool lit; // two vertex normals when lit, else two vertex colours
+        int record;
+    };
+    for (Case const& c : {Case{false, int(draw_dc_polyline)}, Case{true, int(draw_2d_colorized_polyline)}}) {
+        Lit_Fixture f;
+        f.mode(gouraud);
+        ZK_Lattice lattice(4, four.data(), true);
+        if (c.lit) {
+            lattice.modify().set_vertex_normals(2, two_normals.data(), true);
+        } else {
+            f.rendition.modify_color().light_set = ZK_Light_Set();
+            lattice.modify().set_vertex_colors(2, two_colors, true);
+        }
+        f.device->call<draw_3d_lattice>(&f.rendition, &lattice);
+        SCOPED_TRACE(c.lit ? "short normals" : "short colours");
+        ASSERT_EQ(records(), std::vector<int>{c.record});
+        EXPECT_EQ(calls()[0].points.size(), 4U);
+        // Without vertex normals the lit face is flat, shaded once a segment.
+        EXPECT_EQ(f.shades.size(), c.lit ? 3U : 0U);
+    }
 }
 
 // Lit, a lattice and a line strip over the same points still draw the same pieces: nothing behind the w limit and

@@ -21,7 +21,7 @@ struct Call {
     Id action;
     std::vector<ZK_Point> points;
     bool clipped;
-    int join;
+    ZK_Line_Join_Style join;
 };
 std::vector<Call> log_;
 
@@ -126,13 +126,13 @@ TEST_F(Ellipse_Test, TinyRadiiAreADotAndInputThatIsNotANumberDrawsNothing) {
 }
 
 TEST_F(Ellipse_Test, ArcsAreStrokedWithBevelJoinsOnACopy) {
-    fixture.rendition.modify_line().join = 0;
+    fixture.rendition.modify_line().join = ZK_Line_Join_Style::miter;
     arc({100, 100, 0}, 10, 0, pi / 2);
     ASSERT_EQ(log_.size(), 1U);
     EXPECT_EQ(log_[0].action, Id::draw_dci_polyline);
     EXPECT_EQ(log_[0].points.size(), 4U);
-    EXPECT_EQ(log_[0].join, 1);
-    EXPECT_EQ(fixture.rendition->line->join, 0);
+    EXPECT_EQ(log_[0].join, ZK_Line_Join_Style::bevel);
+    EXPECT_EQ(fixture.rendition->line->join, ZK_Line_Join_Style::miter);
 }
 
 TEST_F(Ellipse_Test, UnderAClipOnlyAnUncutThinArcIsHandedBackWhole) {

@@ -206,8 +206,8 @@ TEST(LineExpansion, RoundCapsAndJoinsCoverWhatLiesWithinTheHalfWidth) {
         Fixture f;
         ZK_Line_Data& style = f.rendition.modify_line();
         style.weight = 9; // half width 4
-        style.start_cap = style.end_cap = static_cast<int>(ZK_Line_Cap_Style::round);
-        style.join = static_cast<int>(ZK_Line_Join_Style::round);
+        style.start_cap = style.end_cap = ZK_Line_Cap_Style::round;
+        style.join = ZK_Line_Join_Style::round;
         ZR_Standard_Draw_DC_Polyline(f.device, &f.rendition, static_cast<int>(line.size()), line.data());
         std::vector<std::vector<ZK_Point>> fills;
         for (Call const& call : f.calls())
@@ -262,8 +262,8 @@ TEST(LineExpansion, ColorizedPiecesTakeTheirSegmentsColour) {
         Fixture f;
         ZK_Line_Data& style = f.rendition.modify_line();
         style.weight = 5;
-        style.start_cap = style.end_cap = static_cast<int>(ZK_Line_Cap_Style::square);
-        style.join = static_cast<int>(ZK_Line_Join_Style::bevel);
+        style.start_cap = style.end_cap = ZK_Line_Cap_Style::square;
+        style.join = ZK_Line_Join_Style::bevel;
         ZR_Standard_Draw_DC_Colorized_Polyline(f.device, &f.rendition, 3, points, colors, single);
         ZK_RGB32 const last = single ? c0 : c1;
         using Fill = std::pair<std::size_t, std::vector<ZK_RGB32>>;
@@ -275,8 +275,8 @@ TEST(LineExpansion, ColorizedPiecesTakeTheirSegmentsColour) {
     for (int count : {1, 3}) {
         Fixture f;
         f.rendition.modify_line().weight = 5;
-        f.rendition.modify_line().start_cap = static_cast<int>(ZK_Line_Cap_Style::round);
-        f.rendition.modify_line().end_cap = static_cast<int>(ZK_Line_Cap_Style::round);
+        f.rendition.modify_line().start_cap = ZK_Line_Cap_Style::round;
+        f.rendition.modify_line().end_cap = ZK_Line_Cap_Style::round;
         std::unique_ptr<ZK_RGB32[]> const none(new ZK_RGB32[count - 1]);
         ZK_Point const same[3] = {{9, 9, 0}, {9, 9, 0}, {9, 9, 0}};
         ZR_Standard_Draw_DC_Colorized_Polyline(f.device, &f.rendition, count, same, count > 1 ? nullptr : none.get(),
@@ -309,8 +309,8 @@ TEST(LineExpansion, IntegerPointsDrawWhatTheirFloatsDraw) {
         Fixture f;
         f.rendition.modify_line().pattern = 3;
         f.rendition.modify_line().weight = weight;
-        f.rendition.modify_line().dash_start_cap = static_cast<int>(ZK_Line_Cap_Style::round);
-        f.rendition.modify_line().join = static_cast<int>(ZK_Line_Join_Style::round);
+        f.rendition.modify_line().dash_start_cap = ZK_Line_Cap_Style::round;
+        f.rendition.modify_line().join = ZK_Line_Join_Style::round;
         ZR_Standard_Draw_DC_Gouraud_Polyline(f.device, &f.rendition, 5, floats, colors);
         std::vector<Call> const from_floats = f.calls();
         pieces::log().clear();
@@ -345,7 +345,7 @@ TEST(LineExpansion, PhongDotsAreShadedWhenThinAndNotWhenWide) {
         f.rendition.set_material(ZK_Material(new Inverting_Material));
         use_dashes(f.rendition, {2, 40}); // one-pixel dots, 20 pixels apart
         f.rendition.modify_line().weight = weight;
-        f.rendition.modify_line().end_cap = static_cast<int>(ZK_Line_Cap_Style::square);
+        f.rendition.modify_line().end_cap = ZK_Line_Cap_Style::square;
         ZR_Standard_Draw_DC_Phong_Polyline(f.device, &f.rendition, 2, points, normals, colors, nullptr, nullptr);
         int dots = 0;
         for (Call const& call : f.calls()) {

@@ -37,6 +37,7 @@ std::map<std::string, std::uint64_t> const expected = {
     {"dash_patterns", 0x3ad90bad6652948dULL},
     {"shaded_lines", 0x16a7d07bfd87d49bULL},
     {"lit_wireframe", 0xadc962535661d11eULL},
+    {"overlap", 0xc7b6bead51b9af0aULL},
 };
 
 class Pictures : public testing::TestWithParam<std::size_t> {};

@@ -2,15 +2,10 @@
 
 #include <zorvi/math/color.h>
 #include <zorvi/math/point.h>
+#include <zorvi/render/line_styles.h>
 
 class ZK_Renderer_Data;
 class ZK_Rendition;
-
-// The four caps of a line record. A value outside this list draws a triangle.
-enum class ZK_Line_Cap_Style : int { none = 0, square = 1, round = 2, triangle = 3 };
-
-// The join of a line record. A value outside this list draws a bevel.
-enum class ZK_Line_Join_Style : int { miter = 0, bevel = 1, round = 2, triangle = 3, none = 4 };
 
 // One cap at the end point `at` of a wide line whose unit direction there is `direction`. With `half_width` positive
 // the cap lies behind the point (a start cap, the direction pointing into the line), with it negative beyond it (an

@@ -4,6 +4,7 @@
 #include <zorvi/render/cutting_plane.h>
 #include <zorvi/render/driver_color.h>
 #include <zorvi/render/font_engine.h>
+#include <zorvi/render/line_styles.h>
 #include <zorvi/render/pattern.h>
 #include <zorvi/render/shape.h>
 #include <zorvi/shading/light.h>
@@ -81,11 +82,11 @@ public:
     int pattern = ZK_Line_Pattern_Code::solid;
     ZK_Dash_Pattern dash_pattern; // with pattern 19
     ZK_Line_Shape line_shape;     // with pattern 20
-    int start_cap = 0;            // a ZK_Line_Cap_Style
-    int end_cap = 0;
-    int dash_start_cap = 0;
-    int dash_end_cap = 0;
-    int join = 0; // a ZK_Line_Join_Style; 0 mitres
+    ZK_Line_Cap_Style start_cap = ZK_Line_Cap_Style::none;
+    ZK_Line_Cap_Style end_cap = ZK_Line_Cap_Style::none;
+    ZK_Line_Cap_Style dash_start_cap = ZK_Line_Cap_Style::none;
+    ZK_Line_Cap_Style dash_end_cap = ZK_Line_Cap_Style::none;
+    ZK_Line_Join_Style join = ZK_Line_Join_Style::miter;
     int weight = 1;
     float miter_angle_limit = 0.17453294F; // radians
     float miter_length_limit = 6.0F;
