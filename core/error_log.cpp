@@ -31,6 +31,7 @@ Error_Logger::Error_Logger() {
         Block<wchar_t> const path = make_block<wchar_t>(size);
         if (!platform::get_environment(variable, path.get(), size))
             return;
+        stream.rdbuf()->pubsetbuf(buffer, sizeof buffer);
         platform::open_for_appending(stream, path.get());
     } catch (std::bad_alloc const&) {
         // Without room for the name the log stays closed, and its reports are lost.

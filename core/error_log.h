@@ -20,6 +20,8 @@ public:
     void write(char const* text, std::size_t length);
 
 private:
+    // The stream writes through this buffer, so that it takes none of its own past the memory hooks.
+    char buffer[512] = {};
     std::ofstream stream;
     bool is_active = false;
 };

@@ -33,7 +33,7 @@ void destroy_default_heap(ZorviHeap* heap) {
 
 // The heap that blocks asked for without one belong to. Its lock, like the one that start-up makes, guards nothing:
 // the system allocator is safe on its own.
-void set_up_library_heap() { static ZorviHeap library_heap; }
+void set_up_library_heap() { [[maybe_unused]] static ZorviHeap library_heap; }
 
 constinit std::optional<std::recursive_mutex> default_heap_lock;
 

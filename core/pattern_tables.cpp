@@ -1,6 +1,7 @@
 #include "core/pattern_tables.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zorvi::detail {
 namespace {
@@ -88,12 +89,14 @@ constexpr bool decorative_bit(int design, int x, int y) {
     }
 }
 
-constexpr std::array<Large_Bitmap, decorative_count> draw_decorative() {
-    std::array<Large_Bitmap, decorative_count> bitmaps{};
-    for (int design = 0; design < decorative_count; ++design)
-        bitmaps[static_cast<std::size_t>(design)] =
-            draw([design](int x, int y) { return decorative_bit(design, x, y); });
-    return bitmaps;
+// Every table below is built from constants of its own, one bitmap or one series each, so that no single constant
+// costs a compiler more than its default budget of evaluation steps.
+template <int Design>
+constexpr Large_Bitmap decorative_bitmap = draw([](int x, int y) { return decorative_bit(Design, x, y); });
+
+template <std::size_t... Design>
+constexpr std::array<Large_Bitmap, decorative_count> gather_decorative(std::index_sequence<Design...>) {
+    return {decorative_bitmap<static_cast<int>(Design)>...};
 }
 
 // The rank of a pixel in the 32 x 32 ordered-dither matrix: each quadrant of a square takes every fourth rank.
@@ -176,16 +179,30 @@ constexpr int covered_bits(Series_Coverage const& series, int step) {
     return static_cast<int>(middle * bits / 100 + 0.5f);
 }
 
-constexpr std::array<Large_Bitmap, variable_step_count> draw_variable_steps() {
+template <std::size_t Series> constexpr std::array<int, bits> series_rank = ranks(coverages[Series].growth);
+
+template <std::size_t Series> constexpr auto draw_series() {
+    constexpr Series_Coverage series = coverages[Series];
+    std::array<Large_Bitmap, static_cast<std::size_t>(series.steps)> steps{};
+    for (int step = 0; step < series.steps; ++step) {
+        int const count = covered_bits(series, step);
+        steps[static_cast<std::size_t>(step)] =
+            draw([count](int x, int y) { return series_rank<Series>[static_cast<std::size_t>(y * side + x)] < count; });
+    }
+    return steps;
+}
+
+template <std::size_t Series> constexpr auto series_steps = draw_series<Series>();
+
+template <std::size_t... Series>
+constexpr std::array<Large_Bitmap, variable_step_count> gather_variable_steps(std::index_sequence<Series...>) {
     std::array<Large_Bitmap, variable_step_count> steps{};
     std::size_t next = 0;
-    for (Series_Coverage const& series : coverages) {
-        std::array<int, bits> const rank = ranks(series.growth);
-        for (int step = 0; step < series.steps; ++step) {
-            int const count = covered_bits(series, step);
-            steps[next++] = draw([&](int x, int y) { return rank[static_cast<std::size_t>(y * side + x)] < count; });
-        }
-    }
+    auto const append = [&](auto const& series) {
+        for (Large_Bitmap const& step : series)
+            steps[next++] = step;
+    };
+    (append(series_steps<Series>), ...);
     return steps;
 }
 
@@ -221,8 +238,10 @@ Small_Bitmap const small_bitmaps[small_bitmap_count] = {
 
 Small_Bitmap const placeholder_bitmap = {0xFF, 0x38, 0x38, 0x10, 0x11, 0x01, 0x83, 0x83};
 
-constinit std::array<Large_Bitmap, decorative_count> const decorative_bitmaps = draw_decorative();
-constinit std::array<Large_Bitmap, variable_step_count> const variable_steps = draw_variable_steps();
+constinit std::array<Large_Bitmap, decorative_count> const decorative_bitmaps =
+    gather_decorative(std::make_index_sequence<decorative_count>());
+constinit std::array<Large_Bitmap, variable_step_count> const variable_steps =
+    gather_variable_steps(std::make_index_sequence<Zorvi_Global::variable_pattern_count>());
 
 constinit Large_Bitmap const clear_bitmap = draw([](int, int) { return false; });
 constinit Large_Bitmap const set_bitmap = draw([](int, int) { return true; });

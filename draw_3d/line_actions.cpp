@@ -227,8 +227,10 @@ void ZR_Standard_Draw_3D_Polymarker(ZK_Renderer_Data const* renderer, ZK_Renditi
 
 void ZR_Standard_Draw_3D_Markerstrip(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                                      ZK_Markerstrip const* markerstrip) {
-    // Packed colours derived from float ones go into a record of the action's own handle.
-    ZK_Markerstrip strip = *markerstrip;
+    // Packed colours derived from float ones stay for later calls, in a record of the caller's handle's own.
+    auto& strip = const_cast<ZK_Markerstrip&>(*markerstrip);
+    if (!strip)
+        return;
     strip.validate_vertex_rgb32();
     ZK_Vertex_Set_Data const& set = *strip;
     ZK_RGB32 const* colors = set.vertex_rgb32;

@@ -592,11 +592,13 @@ private:
     ZK_Scratch_Array<Device> device_;
     ZK_Scratch_Array<float> w_;
     ZK_Scratch_Array<ZK_Clip_Code> codes_;
-    ZK_Scratch_Array<Device> run_points_;
-    ZK_Scratch_Array<ZK_RGB32> run_colors_;
-    ZK_Scratch_Array<ZK_Vector> run_normals_;
-    ZK_Scratch_Array<Point> run_world_;
-    ZK_Scratch_Array<float> run_w_;
+    // A run of as many entries as the frame holds for the points, and a point at the w limit at either end.
+    static constexpr int run_room = 64 + 2;
+    ZK_Scratch_Array<Device, run_room> run_points_;
+    ZK_Scratch_Array<ZK_RGB32, run_room> run_colors_;
+    ZK_Scratch_Array<ZK_Vector, run_room> run_normals_;
+    ZK_Scratch_Array<Point, run_room> run_world_;
+    ZK_Scratch_Array<float, run_room> run_w_;
     ZK_Scratch_Array<ZK_Vector> turned_vertex_normals_;
     ZK_Scratch_Array<ZK_Vector> turned_segment_normals_;
     ZK_Scratch_Array<Point> world_;
@@ -629,7 +631,9 @@ private:
 template <class Walk> void for_each_list_run(int const* list, int length, Walk walk) {
     if (!list || length <= 0)
         return;
-    ZK_Scratch_Array<int> vertices(length), segments(length);
+    // A run holds its first vertex and one more for each pair of the list after it.
+    std::ptrdiff_t const longest_run = 1 + (std::ptrdiff_t{length} - 1) / 2;
+    ZK_Scratch_Array<int> vertices(longest_run), segments(longest_run);
     int k = 0;
     while (k < length) {
         int m = 0;

@@ -1,3 +1,5 @@
+#include "core/small_sort.h"
+
 #include <zorvi/raster/frame_buffer_mask.h>
 #include <zorvi/raster/span.h>
 
@@ -128,7 +130,7 @@ void Frame_Buffer_Mask::scan_triangle(std::uint8_t value, ZK_Point const& p0, ZK
     Mask_Point p[3] = {{mask_coordinate(p0.x, origin_x), mask_coordinate(p0.y, origin_y)},
                        {mask_coordinate(p1.x, origin_x), mask_coordinate(p1.y, origin_y)},
                        {mask_coordinate(p2.x, origin_x), mask_coordinate(p2.y, origin_y)}};
-    std::stable_sort(p, p + 3, [](Mask_Point const& a, Mask_Point const& b) { return a.r < b.r; });
+    zorvi::detail::stable_sort_few(p, p + 3, [](Mask_Point const& a, Mask_Point const& b) { return a.r < b.r; });
     Mask_Point const& top = p[0];
     Mask_Point const& middle = p[1];
     Mask_Point const& bottom = p[2];

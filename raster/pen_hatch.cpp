@@ -1,3 +1,5 @@
+#include "core/small_sort.h"
+
 #include <zorvi/geometry/contour_set.h>
 #include <zorvi/math/numeric.h>
 #include <zorvi/raster/pen_hatch.h>
@@ -142,9 +144,9 @@ template <class Key> void scan_triangle(ZK_Point const* a, ZK_Point const* b, ZK
         std::int64_t const y = round_coordinate(corners[i]->y);
         p[i] = {Key::key(corners[i]->x, corners[i]->y), x, Key::key(x, y)};
     }
-    std::stable_sort(p, p + 3, [](Scan_Point const& l, Scan_Point const& r) { return l.key < r.key; });
+    zorvi::detail::stable_sort_few(p, p + 3, [](Scan_Point const& l, Scan_Point const& r) { return l.key < r.key; });
     // Rounding may reorder keys that were close; the integer keys decide.
-    std::stable_sort(p, p + 3, [](Scan_Point const& l, Scan_Point const& r) { return l.k < r.k; });
+    zorvi::detail::stable_sort_few(p, p + 3, [](Scan_Point const& l, Scan_Point const& r) { return l.k < r.k; });
     Scan_Point const& low = p[0];
     Scan_Point const& mid = p[1];
     Scan_Point const& high = p[2];

@@ -1,3 +1,5 @@
+#include "core/small_sort.h"
+
 #include <zorvi/render/palette.h>
 
 #include <algorithm>
@@ -90,8 +92,8 @@ int ZK_Color_Cube::dithered_match(ZK_RGB32 const& color, int* indices, ZK_Face_P
                           {static_cast<int>(g & fraction_bits), g_stride},
                           {static_cast<int>(b & fraction_bits), b_stride}};
     // Largest fraction first; equal ones stay red, green, blue.
-    std::stable_sort(std::begin(channels), std::end(channels),
-                     [](Channel const& x, Channel const& y) { return x.fraction > y.fraction; });
+    zorvi::detail::stable_sort_few(std::begin(channels), std::end(channels),
+                                   [](Channel const& x, Channel const& y) { return x.fraction > y.fraction; });
 
     constexpr int pattern_step = 4;
     if (channels[0].density() == 0)

@@ -140,6 +140,27 @@ std::vector<Scene> const& device_scenes() {
     return list;
 }
 
+// A routine of the off-screen driver, given back to the loader when the scene is done, however it ends.
+struct Loaded_Routine {
+    Loaded_Routine(wchar_t const* module_name, wchar_t const* routine_name, std::wstring const& driver_folder,
+                   ZK_Dynamic_Load_Status& status)
+        : module(module_name), routine(routine_name), folder(driver_folder),
+          address(ZR_Load_Dynamic_Routine(module, routine, folder.c_str(), &status)) {}
+    Loaded_Routine(Loaded_Routine const&) = delete;
+    Loaded_Routine& operator=(Loaded_Routine const&) = delete;
+    ~Loaded_Routine() {
+        if (address)
+            ZR_Unload_Dynamic_Routine(module, routine, folder.c_str());
+    }
+
+    template <class Routine> Routine as() const { return reinterpret_cast<Routine>(address); }
+
+    wchar_t const* module;
+    wchar_t const* routine;
+    std::wstring const& folder;
+    ZK_Dynamic_Routine address;
+};
+
 } // namespace
 
 std::uint64_t Picture::checksum() const {
@@ -169,27 +190,23 @@ Picture render_scene(std::size_t index, int width, int height, std::wstring cons
     Scene const& scene = scenes().at(index);
     ZK_Dynamic_Load_Status status;
     wchar_t const* const create_routine = scene.plotter ? offscreen_create_plotter_routine : offscreen_create_routine;
-    auto const create = reinterpret_cast<Offscreen_Create>(
-        ZR_Load_Dynamic_Routine(module, create_routine, driver_folder.c_str(), &status));
-    auto const pixels = reinterpret_cast<Offscreen_Pixels>(
-        ZR_Load_Dynamic_Routine(module, offscreen_pixels_routine, driver_folder.c_str(), &status));
-    if (!create || !pixels) {
+    Loaded_Routine const create(module, create_routine, driver_folder, status);
+    Loaded_Routine const pixels(module, offscreen_pixels_routine, driver_folder, status);
+    if (!create.address || !pixels.address) {
         error = "the off-screen driver did not load (status " + std::to_string(status.value) + ")";
         return {};
     }
-    Picture picture;
-    {
-        ZK_Device_Data* device = create(width, height, true);
-        ZK_Renderer const holder(device);
-        if (scene.system != ZK_Color_System::rgb32)
-            use_color_system(*device, scene.system);
-        scene.draw(*device, width, height);
-        ZK_RGB32 const* frame = pixels(device);
-        picture = {width, height, std::vector<ZK_RGB32>(frame, frame + std::size_t(width) * std::size_t(height))};
+    ZK_Device_Data* device = create.as<Offscreen_Create>()(width, height, true);
+    if (!device) {
+        error = "the off-screen driver has no frame of " + std::to_string(width) + " x " + std::to_string(height);
+        return {};
     }
-    ZR_Unload_Dynamic_Routine(module, create_routine, driver_folder.c_str());
-    ZR_Unload_Dynamic_Routine(module, offscreen_pixels_routine, driver_folder.c_str());
-    return picture;
+    ZK_Renderer const holder(device);
+    if (scene.system != ZK_Color_System::rgb32)
+        use_color_system(*device, scene.system);
+    scene.draw(*device, width, height);
+    ZK_RGB32 const* frame = pixels.as<Offscreen_Pixels>()(device);
+    return {width, height, std::vector<ZK_RGB32>(frame, frame + std::size_t(width) * std::size_t(height))};
 }
 
 Picture compose_sheet(std::vector<Picture> const& pictures, int columns) {

@@ -35,7 +35,7 @@ struct Scene {
 std::vector<Scene> const& scenes();
 
 // Loads the off-screen driver from `driver_folder` and draws scene `index` into a picture of the given size. An empty
-// picture, with the reason in `error`, when the driver cannot be loaded.
+// picture, with the reason in `error`, when the driver cannot be loaded or makes no frame of that size.
 Picture render_scene(std::size_t index, int width, int height, std::wstring const& driver_folder, std::string& error);
 
 // Pictures side by side, `columns` to a row, on a white sheet with a gap between them.

@@ -68,8 +68,9 @@ struct Sphere {
 // Squares of `cell` texels in two colours.
 ZK_Shared_Image checkers(int size, int cell, ZK_RGB32 a, ZK_RGB32 b) {
     ZK_Shared_Image image(size, size, ZK_Image_Format::rgb32, 4, nullptr, false);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
+    // Without memory for its pixels the image is empty, of no rows.
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x) {
             ZK_RGB32 const t = (x / cell + y / cell) % 2 ? a : b;
             std::memcpy(image->rows[y] + 4 * x, &t, sizeof t);
         }
