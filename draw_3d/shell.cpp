@@ -97,7 +97,7 @@ private:
             ZK_Material const material = face_material(set, f);
             if (!material)
                 any_unlit = true;
-            else if (set.vertex_parameters && material.diffuse_texture())
+            else if (readable_parameters(set) && material.diffuse_texture())
                 any_textured = true;
             else if (lit)
                 any_lit = true;
@@ -147,15 +147,20 @@ private:
         return {values, indices};
     }
 
+    // The texture parameters, absent when the faces cannot read them; the kinds of the faces are told by them.
+    Indexed<ZK_Parameter> readable_parameters(ZK_Complex_Segment_Set_Data const& set) const {
+        if (set.parameter_width < 1)
+            return {};
+        return attribute(set, set.vertex_parameters, set.vertex_parameter_indices, set.vertex_parameter_count);
+    }
+
     void read_attributes(ZK_Complex_Segment_Set_Data const& set) {
         vertex_rgba = attribute(set, set.vertex_rgba, set.vertex_color_indices, set.vertex_color_count);
         vertex_rgb32 = attribute(set, set.vertex_rgb32, set.vertex_color_indices, set.vertex_color_count);
         face_rgba = attribute(set, set.segment_rgba, set.segment_color_indices, set.segment_count);
         face_rgb32 = attribute(set, set.segment_rgb32, set.segment_color_indices, set.segment_count);
         vertex_normals = attribute(set, set.vertex_normals, set.vertex_normal_indices, set.vertex_normal_count);
-        if (set.parameter_width > 0)
-            parameters =
-                attribute(set, set.vertex_parameters, set.vertex_parameter_indices, set.vertex_parameter_count);
+        parameters = readable_parameters(set);
         width = set.parameter_width;
         if (set.segment_normals && set.segment_normal_indices)
             face_normals = attribute(set, set.segment_normals, set.segment_normal_indices, set.segment_normal_count);

@@ -44,50 +44,57 @@ bool within_reach(ZK_DCI_Point const* p) {
 
 // Collects one span per row and hands them on 64 at a time, always in increasing y. Rows that come in decreasing y
 // fill the batch from its end.
-class Span_Sink {
+template <bool Upwards> class Span_Sink {
 public:
+    // From one row to the next.
+    static constexpr int y_step = Upwards ? 1 : -1;
+
     Span_Sink(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Span_Data const& data,
-              ZK_Span_Rasterizer* rasterizer, bool upwards)
-        : renderer_(renderer), rendition_(rendition), data_(data), rasterizer_(rasterizer), upwards_(upwards),
-          next_(upwards ? 0 : ZK_Span_Batch_Size - 1) {}
+              ZK_Span_Rasterizer* rasterizer)
+        : renderer_(renderer), rendition_(rendition), data_(data), rasterizer_(rasterizer) {}
 
     // The span of row y, to be filled before the next call.
     ZK_Span& row(int y) {
-        if (upwards_) {
+        if constexpr (Upwards) {
             if (next_ == 0)
                 first_y_ = y;
             return batch_.spans[next_++];
+        } else {
+            first_y_ = y;
+            return batch_.spans[next_--];
         }
-        first_y_ = y;
-        return batch_.spans[next_--];
     }
 
     // After each row: passes a full batch on.
     void row_done() {
-        if (upwards_ && next_ == ZK_Span_Batch_Size) {
+        if constexpr (Upwards) {
+            if (next_ == ZK_Span_Batch_Size) {
+                rasterizer_(renderer_, rendition_, &data_, batch_.spans, ZK_Span_Batch_Size, first_y_);
+                next_ = 0;
+            }
+        } else if (next_ < 0) {
             rasterizer_(renderer_, rendition_, &data_, batch_.spans, ZK_Span_Batch_Size, first_y_);
-            next_ = 0;
-        } else if (!upwards_ && next_ < 0) {
-            rasterizer_(renderer_, rendition_, &data_, batch_.spans, ZK_Span_Batch_Size, first_y_);
-            next_ = ZK_Span_Batch_Size - 1;
+            next_ = last;
         }
     }
 
     void finish() {
-        if (upwards_ && next_ > 0)
-            rasterizer_(renderer_, rendition_, &data_, batch_.spans, next_, first_y_);
-        else if (!upwards_ && next_ < ZK_Span_Batch_Size - 1)
-            rasterizer_(renderer_, rendition_, &data_, batch_.spans + next_ + 1, ZK_Span_Batch_Size - 1 - next_,
-                        first_y_);
+        if constexpr (Upwards) {
+            if (next_ > 0)
+                rasterizer_(renderer_, rendition_, &data_, batch_.spans, next_, first_y_);
+        } else if (next_ < last) {
+            rasterizer_(renderer_, rendition_, &data_, batch_.spans + next_ + 1, last - next_, first_y_);
+        }
     }
 
 private:
+    static constexpr int last = ZK_Span_Batch_Size - 1;
+
     ZK_Renderer_Data const* renderer_;
     ZK_Rendition const* rendition_;
     ZK_Span_Data const& data_;
     ZK_Span_Rasterizer* rasterizer_;
-    bool upwards_;
-    int next_;
+    int next_ = Upwards ? 0 : last;
     int first_y_ = 0;
     ZK_Span_Batch batch_;
 };
@@ -103,64 +110,101 @@ void ZR_Setup_Depth_Step(Depth_Step& depth, int z0, int z1, int n) {
     depth.step = fixed_step(Wide{z1} - z0, depth_shift, n);
 }
 
-// The values that travel along a line: the depth and, for the Gouraud line, the four channels in 16.16.
-struct Line_Values {
-    Depth_Step z;
-    ZK_Fixed_Step channels[4]{};
-    bool colored = false;
-
-    void start(int z0, int z1, ZK_RGB32 const* colors, int n) {
-        ZR_Setup_Depth_Step(z, z0, z1, n);
-        colored = colors != nullptr;
-        if (!colored)
-            return;
-        int const first[4] = {colors[0].red, colors[0].green, colors[0].blue, colors[0].alpha};
-        int const second[4] = {colors[1].red, colors[1].green, colors[1].blue, colors[1].alpha};
-        for (int c = 0; c < 4; ++c)
-            ZR_Setup_Fixed_Step(channels[c], first[c], second[c], n);
-    }
-
-    void advance() {
-        z.value += z.step;
-        for (ZK_Fixed_Step& channel : channels)
-            channel.advance();
-    }
+// What one end of a span of a colorized or Gouraud line carries: the depth and, for the Gouraud line, the four
+// channels in 16.16. A span gets these and its columns, nothing else.
+template <bool Colored> struct End_Values {
+    std::int32_t z = 0;
+    std::int32_t channels[4]{};
 
     void write(ZK_Span_Edge& edge) const {
-        edge.z.value = static_cast<std::int32_t>(z.value >> depth_shift);
-        if (!colored)
-            return;
-        edge.red.value = channels[0].value;
-        edge.green.value = channels[1].value;
-        edge.blue.value = channels[2].value;
-        edge.alpha.value = channels[3].value;
+        edge.z.value = z;
+        if constexpr (Colored) {
+            edge.red.value = channels[0];
+            edge.green.value = channels[1];
+            edge.blue.value = channels[2];
+            edge.alpha.value = channels[3];
+        }
     }
 };
 
 // An end point's own values, unstepped.
-void write_end(ZK_Span_Edge& edge, ZK_DCI_Point const& point, ZK_RGB32 const* color) {
-    edge.z.value = point.z;
-    if (!color)
-        return;
-    edge.red.value = to_fixed_column(color->red);
-    edge.green.value = to_fixed_column(color->green);
-    edge.blue.value = to_fixed_column(color->blue);
-    edge.alpha.value = to_fixed_column(color->alpha);
+template <bool Colored> End_Values<Colored> end_values(ZK_DCI_Point const& point, ZK_RGB32 const* color) {
+    End_Values<Colored> values;
+    values.z = point.z;
+    if constexpr (Colored) {
+        values.channels[0] = to_fixed_column(color->red);
+        values.channels[1] = to_fixed_column(color->green);
+        values.channels[2] = to_fixed_column(color->blue);
+        values.channels[3] = to_fixed_column(color->alpha);
+    }
+    return values;
 }
+
+// The same values stepped along the line, one step a row.
+template <bool Colored> class Line_Values {
+public:
+    Line_Values(int z0, int z1, ZK_RGB32 const* colors, int n) {
+        ZR_Setup_Depth_Step(z_, z0, z1, n);
+        if constexpr (Colored) {
+            int const first[4] = {colors[0].red, colors[0].green, colors[0].blue, colors[0].alpha};
+            int const second[4] = {colors[1].red, colors[1].green, colors[1].blue, colors[1].alpha};
+            for (int c = 0; c < 4; ++c)
+                ZR_Setup_Fixed_Step(channels_[c], first[c], second[c], n);
+        }
+    }
+
+    End_Values<Colored> current() const {
+        End_Values<Colored> values;
+        values.z = static_cast<std::int32_t>(z_.value >> depth_shift);
+        if constexpr (Colored) {
+            for (int c = 0; c < 4; ++c)
+                values.channels[c] = channels_[c].value;
+        }
+        return values;
+    }
+
+    void advance() {
+        z_.value += z_.step;
+        if constexpr (Colored) {
+            for (ZK_Fixed_Step& channel : channels_)
+                channel.advance();
+        }
+    }
+
+private:
+    Depth_Step z_;
+    ZK_Fixed_Step channels_[4]{};
+};
 
 void set_columns(ZK_Span& span, Wide start, Wide end) {
     span.start.x.value = to_fixed_column(static_cast<int>(start));
     span.end.x.value = to_fixed_column(static_cast<int>(end));
 }
 
+// A row from its near end (where the line enters it) to its far end; the start of a span is its left end.
+template <bool Colored, class Sink>
+void put_run(Sink& sink, int y, bool rightwards, Wide near_column, End_Values<Colored> const& near, Wide far_column,
+             End_Values<Colored> const& far) {
+    ZK_Span& span = sink.row(y);
+    if (rightwards) {
+        set_columns(span, near_column, far_column);
+        near.write(span.start);
+        far.write(span.end);
+    } else {
+        set_columns(span, far_column, near_column);
+        far.write(span.start);
+        near.write(span.end);
+    }
+    sink.row_done();
+}
+
 // One row: from the smaller x to the greater x plus one, the start taking the values of its own end.
-void draw_one_row(Span_Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors) {
-    bool const reversed = p[1].x < p[0].x;
-    int const left = reversed ? 1 : 0;
+template <bool Colored, class Sink> void draw_one_row(Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors) {
+    int const left = p[1].x < p[0].x ? 1 : 0;
     ZK_Span& span = sink.row(p[0].y);
     set_columns(span, p[left].x, Wide{p[1 - left].x} + 1);
-    write_end(span.start, p[left], colors ? colors + left : nullptr);
-    write_end(span.end, p[1 - left], colors ? colors + 1 - left : nullptr);
+    end_values<Colored>(p[left], colors ? colors + left : nullptr).write(span.start);
+    end_values<Colored>(p[1 - left], colors ? colors + 1 - left : nullptr).write(span.end);
     sink.row_done();
 }
 
@@ -174,14 +218,13 @@ public:
           denominator_(denominator) {}
 
     Wide floor() const { return whole_; }
-    bool exact() const { return rest_ == 0; }
     void advance() {
         whole_ += step_whole_;
         rest_ += step_rest_;
-        if (rest_ >= denominator_) {
-            rest_ -= denominator_;
-            ++whole_;
-        }
+        // Written without a branch: the carries of a line fall irregularly.
+        Wide const carry = rest_ >= denominator_ ? 1 : 0;
+        whole_ += carry;
+        rest_ -= carry * denominator_;
     }
 
 private:
@@ -190,17 +233,18 @@ private:
 
 // One pixel a row: the column nearest the line, halves to the right, kept as an exact fraction (numerator over
 // 2 rows) so that no rounding of a step drifts along a long line.
-void draw_steep_rows(Span_Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors, int rows, int y_sign) {
+template <bool Colored, class Sink>
+void draw_steep_rows(Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors, int rows) {
     Wide const dx = Wide{p[1].x} - p[0].x;
     Exact_Fraction column_at(2 * Wide{p[0].x} * rows + rows, 2 * dx, 2 * Wide{rows});
-    Line_Values values;
-    values.start(p[0].z, p[1].z, colors, rows);
+    Line_Values<Colored> values(p[0].z, p[1].z, colors, rows);
     for (int k = 0; k <= rows; ++k) {
         Wide const column = column_at.floor();
-        ZK_Span& span = sink.row(p[0].y + k * y_sign);
+        End_Values<Colored> const here = values.current();
+        ZK_Span& span = sink.row(p[0].y + k * Sink::y_step);
         set_columns(span, column, column + 1);
-        values.write(span.start);
-        values.write(span.end);
+        here.write(span.start);
+        here.write(span.end);
         sink.row_done();
         column_at.advance();
         values.advance();
@@ -210,70 +254,69 @@ void draw_steep_rows(Span_Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* col
 // Several pixels a row. Consecutive rows share a boundary where the line crosses the mid-line between them,
 // x0 + (k + 1/2) dx / rows, a pixel exactly on the crossing going to the row of greater y. The crossing is kept as an
 // exact fraction, numerator over 2 rows, so that no rounding of a step drifts along a long line.
-void draw_shallow_rows(Span_Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors, int rows, int y_sign) {
+template <bool Colored, class Sink>
+void draw_shallow_rows(Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors, int rows) {
     Wide const dx = Wide{p[1].x} - p[0].x;
-    Exact_Fraction crossing(2 * Wide{p[0].x} * rows + dx, 2 * dx, 2 * Wide{rows});
     bool const rightwards = dx > 0;
-    bool const upwards = y_sign > 0;
-    // The first column of the row beyond the crossing (rightwards), or the first of the row before it (leftwards);
-    // a column exactly on the crossing belongs to the next row when that row lies higher.
-    auto boundary = [&] {
-        bool const tie_to_next = upwards;
-        Wide const whole = crossing.floor();
-        bool const exact = crossing.exact();
-        if (rightwards)
-            return exact && tie_to_next ? whole : whole + 1;
-        return exact && !tie_to_next ? whole : whole + 1;
-    };
-
-    Line_Values values;
-    values.start(p[0].z, p[1].z, colors, rows);
+    Wide const denominator = 2 * Wide{rows};
+    // The boundary is the first column of the row beyond the crossing (rightwards) or of the row before it
+    // (leftwards): the crossing rounded up when a column on it goes to the row beyond, else rounded down plus one.
+    // Both are the floor of the crossing moved on by nearly or exactly a whole column.
+    bool const tie_to_beyond = rightwards == (Sink::y_step > 0);
+    Wide const bias = tie_to_beyond ? denominator - 1 : denominator;
+    Exact_Fraction boundary(2 * Wide{p[0].x} * rows + dx + bias, 2 * dx, denominator);
+    Line_Values<Colored> values(p[0].z, p[1].z, colors, rows);
     // The near end of the current row: its column and its values.
     Wide near_column = rightwards ? Wide{p[0].x} : Wide{p[0].x} + 1;
-    ZK_Span_Edge near_edge{};
-    write_end(near_edge, p[0], colors);
-    for (int k = 0; k <= rows; ++k) {
-        ZK_Span& span = sink.row(p[0].y + k * y_sign);
-        ZK_Span_Edge& near = rightwards ? span.start : span.end;
-        ZK_Span_Edge& far = rightwards ? span.end : span.start;
-        near = near_edge;
-        Wide far_column;
-        if (k == rows) {
-            far_column = rightwards ? Wide{p[1].x} + 1 : Wide{p[1].x};
-            write_end(far, p[1], colors ? colors + 1 : nullptr);
-        } else {
-            far_column = boundary();
-            values.write(far);
-            near_edge = far;
-            values.advance();
-            crossing.advance();
-        }
-        if (rightwards)
-            set_columns(span, near_column, far_column);
-        else
-            set_columns(span, far_column, near_column);
+    End_Values<Colored> near = end_values<Colored>(p[0], colors);
+    for (int k = 0; k < rows; ++k) {
+        Wide const far_column = boundary.floor();
+        End_Values<Colored> const far = values.current();
+        put_run(sink, p[0].y + k * Sink::y_step, rightwards, near_column, near, far_column, far);
         near_column = far_column;
-        sink.row_done();
+        near = far;
+        values.advance();
+        boundary.advance();
     }
+    Wide const last_column = rightwards ? Wide{p[1].x} + 1 : Wide{p[1].x};
+    put_run(sink, p[1].y, rightwards, near_column, near, last_column,
+            end_values<Colored>(p[1], colors ? colors + 1 : nullptr));
+}
+
+template <bool Colored, class Sink> void draw_rows(Sink& sink, ZK_DCI_Point const* p, ZK_RGB32 const* colors) {
+    Wide const dy = Wide{p[1].y} - p[0].y;
+    if (dy == 0) {
+        draw_one_row<Colored>(sink, p, colors);
+        return;
+    }
+    int const rows = static_cast<int>(std::llabs(dy));
+    if (std::llabs(Wide{p[1].x} - p[0].x) > rows)
+        draw_shallow_rows<Colored>(sink, p, colors, rows);
+    else
+        draw_steep_rows<Colored>(sink, p, colors, rows);
+}
+
+template <bool Colored, bool Upwards>
+void draw_line_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Span_Data const& data,
+                    ZK_Span_Rasterizer* rasterizer, ZK_DCI_Point const* p, ZK_RGB32 const* colors) {
+    Span_Sink<Upwards> sink(renderer, rendition, data, rasterizer);
+    draw_rows<Colored>(sink, p, colors);
+    sink.finish();
 }
 
 void draw_linear_line(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Span_Data const& data,
                       ZK_Span_Rasterizer* rasterizer, ZK_DCI_Point const* p, ZK_RGB32 const* colors) {
     if (!within_reach(p))
         return;
-    Wide const dy = Wide{p[1].y} - p[0].y;
-    Span_Sink sink(renderer, rendition, data, rasterizer, dy >= 0);
-    if (dy == 0) {
-        draw_one_row(sink, p, colors);
-    } else {
-        int const rows = static_cast<int>(std::llabs(dy));
-        int const y_sign = dy > 0 ? 1 : -1;
-        if (std::llabs(Wide{p[1].x} - p[0].x) > rows)
-            draw_shallow_rows(sink, p, colors, rows, y_sign);
-        else
-            draw_steep_rows(sink, p, colors, rows, y_sign);
-    }
-    sink.finish();
+    bool const upwards = p[1].y >= p[0].y;
+    if (colors && upwards)
+        draw_line_rows<true, true>(renderer, rendition, data, rasterizer, p, colors);
+    else if (colors)
+        draw_line_rows<true, false>(renderer, rendition, data, rasterizer, p, colors);
+    else if (upwards)
+        draw_line_rows<false, true>(renderer, rendition, data, rasterizer, p, nullptr);
+    else
+        draw_line_rows<false, false>(renderer, rendition, data, rasterizer, p, nullptr);
 }
 
 // Everything a Phong span end carries, stepped from the lower end towards the upper one.
@@ -345,7 +388,7 @@ Phong_Values phong_start(Phong_End const& low, Phong_End const& high, int n) {
     return v;
 }
 
-void draw_phong_rows(Span_Sink& sink, Phong_End const& low, Phong_End const& high) {
+void draw_phong_rows(Span_Sink<true>& sink, Phong_End const& low, Phong_End const& high) {
     int const n = static_cast<int>(Wide{high.point.y} - low.point.y);
     Wide const dx = Wide{high.point.x} - low.point.x;
     Phong_Values v = phong_start(low, high, n);
@@ -380,8 +423,8 @@ void draw_phong_line(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendi
         return;
     ZK_Color_Data const& record = *rendition->net()->color;
     ZK_Span_Data data;
-    data.color = resolved_color(record.front_color.rgb, renderer);
-    data.contrast_color = resolved_color(record.contrast_color.rgb, renderer);
+    data.color = unmatched_color(record.front_color.rgb);
+    data.contrast_color = unmatched_color(record.contrast_color.rgb);
     data.face_normal = {normals[0].x + normals[1].x, normals[0].y + normals[1].y, normals[0].z + normals[1].z};
 
     Phong_End ends[2];
@@ -391,7 +434,7 @@ void draw_phong_line(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendi
     Phong_End const& low = points[0].y < points[1].y ? ends[0] : ends[1];
     Phong_End const& high = &low == &ends[0] ? ends[1] : ends[0];
 
-    Span_Sink sink(renderer, rendition, data, ZR_Rasterize_DC_Spans_C24_R, true);
+    Span_Sink<true> sink(renderer, rendition, data, ZR_Rasterize_DC_Spans_C24_R);
     if (low.point.y == high.point.y) {
         bool const second_left = points[1].x < points[0].x;
         Phong_End const& left = second_left ? ends[1] : ends[0];
@@ -409,11 +452,12 @@ void draw_phong_line(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendi
     sink.finish();
 }
 
+// Span lines always go to the RGB32 rasterizers, which paint the requested colours: no palette is searched.
 void draw_colorized(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_DCI_Point const* points,
                     ZK_RGB32 const& color) {
     ZK_Span_Data data;
-    data.color = resolved_color(color, renderer);
-    data.contrast_color = resolved_color(rendition->net()->color->contrast_color.rgb, renderer);
+    data.color = unmatched_color(color);
+    data.contrast_color = unmatched_color(rendition->net()->color->contrast_color.rgb);
     draw_linear_line(renderer, rendition, data, ZR_Rasterize_DC_Spans_C24_C, points, nullptr);
 }
 

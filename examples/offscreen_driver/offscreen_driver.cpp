@@ -222,6 +222,7 @@ private:
     }
 
     // Rows in the frame's own form and without depth are copied as they stand.
+    static constexpr std::int64_t short_row = 4;
     void copy_block(ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step, ZK_RGB32 const* block) {
         std::int64_t const left = std::max<std::int64_t>(first->x, 0);
         std::int64_t const right = std::min<std::int64_t>(std::int64_t{second->x} + 1, width);
@@ -232,8 +233,14 @@ private:
                 continue;
             auto const* row = reinterpret_cast<ZK_RGB32 const*>(reinterpret_cast<unsigned char const*>(block) +
                                                                 std::int64_t{k} * row_step);
-            std::copy_n(row + (left - first->x), right - left,
-                        pixels.data() + std::size_t(height - 1 - y) * std::size_t(width) + left);
+            ZK_RGB32 const* from = row + (left - first->x);
+            ZK_RGB32* to = pixels.data() + std::size_t(height - 1 - y) * std::size_t(width) + left;
+            // Lines send rows of a pixel or two, for which a call to the block copy costs more than the copy.
+            if (right - left <= short_row)
+                for (std::int64_t i = 0; i < right - left; ++i)
+                    to[i] = from[i];
+            else
+                std::copy_n(from, right - left, to);
         }
     }
 

@@ -482,4 +482,31 @@ TEST(Shell, TrianglesSentAloneShareShadedCornersAndFlatOnesShadeOnce) {
     }
 }
 
+TEST(Shell, ParametersThatCannotBeReadLeaveATexturedMaterialsFaceLit) {
+    // Three parameter sets for four points: the face cannot be textured and is lit like a face without any.
+    std::vector<ZK_Vector> const normals(4, ZK_Vector{0, 0, -1});
+    ZK_RGB32 const colors[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}};
+    ZK_Parameter const sets[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    std::vector<std::vector<strip_test::Strip_Call>> drawn;
+    for (bool with_parameters : {false, true}) {
+        Shell_Fixture f;
+        f.add_light();
+        textured_square(f.rendition); // for its material, which has a diffuse texture
+        ZK_Shell lit = strip_shell(square);
+        ZK_Complex_Segment_Set_Data& set = lit.modify();
+        set.set_vertex_normals(4, normals.data(), true);
+        set.set_vertex_colors(4, colors, true);
+        if (with_parameters)
+            set.set_vertex_parameters(3, sets, 1, true);
+        f.draw(lit);
+        drawn.push_back(calls());
+    }
+    ASSERT_EQ(drawn[0].size(), 1U);
+    EXPECT_EQ(drawn[0][0].record, 20);
+    ASSERT_EQ(drawn[1].size(), 1U);
+    EXPECT_EQ(drawn[1][0].record, 20);
+    EXPECT_EQ(drawn[1][0].points, drawn[0][0].points);
+    EXPECT_EQ(drawn[1][0].colors, drawn[0][0].colors);
+}
+
 } // namespace

@@ -96,20 +96,22 @@ struct Clip_Test : ::testing::Test {
 };
 
 TEST(Polyline, AClipShowsTheMaskedLineAndEachSegmentKeepsItsColour) {
-    ZK_DCI_Point const points[3] = {{0, 10, 0}, {30, 10, 0}, {30, 12, 0}};
-    ZK_RGB32 const colors[2] = {{255, 0, 0}, {0, 0, 255}};
+    // The third segment takes the first one's colour again after the second's.
+    ZK_DCI_Point const points[4] = {{0, 10, 0}, {30, 10, 0}, {30, 12, 0}, {36, 12, 0}};
+    ZK_RGB32 const colors[3] = {{255, 0, 0}, {0, 0, 255}, {255, 0, 0}};
     for (bool single : {false, true}) {
         for (bool clipped : {false, true}) {
             Pixel_Fixture local(40, 40);
             if (clipped)
                 clip_to_band(local.rendition);
-            ZR_Standard_Draw_DCI_Colorized_Polyline(local.device, &local.rendition, 3, points, colors, single);
+            ZR_Standard_Draw_DCI_Colorized_Polyline(local.device, &local.rendition, 4, points, colors, single);
             for (int x = 0; x <= 30; ++x) {
                 bool const inside = x >= 5 && x <= 20;
                 EXPECT_EQ(local.device->writes(x, 10) > 0, inside || !clipped) << x;
             }
             if (!clipped) {
-                EXPECT_EQ(local.device->color(30, 12), single ? colors[0] : colors[1]);
+                EXPECT_EQ(local.device->color(30, 11), single ? colors[0] : colors[1]);
+                EXPECT_EQ(local.device->color(34, 12), colors[single ? 0 : 2]);
             }
             EXPECT_EQ(local.device->color(12, 10), colors[0]);
             EXPECT_EQ(static_cast<bool>(local.rendition->transform->complex_clip), clipped)
