@@ -635,6 +635,12 @@ private:
             vtx = made;
         }
         if (l->side == right_side) {
+            // A dead pair beside the ending edge closes first; its right boundary, left of it, takes over.
+            while (l->prev && !l->prev->is_live()) {
+                l = close_and_drop(l->prev, z);
+                if (!l)
+                    return false;
+            }
             if (l->prev)
                 close_piece(l->prev, z);
             s.push(l, vtx);
