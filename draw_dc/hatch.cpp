@@ -185,7 +185,7 @@ ZK_Plane ZR_Newell_Plane(int count, ZK_Point const* points) {
 
 void ZR_Hatch_DC_Polygon(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count,
                          ZK_Point const* points, ZK_RGB32 const* color) {
-    if (count < 3)
+    if (count < 3 || !renderer)
         return;
     ZK_Net_Data const& net = *rendition->net();
     // The polygon and any clip are taken on the screen's x-y plane, however the polygon slopes in depth.
@@ -198,7 +198,7 @@ void ZR_Hatch_DC_Polygon(ZK_Renderer_Data const* renderer, ZK_Rendition const* r
     ZK_Plane const plane = ZR_Newell_Plane(count, points);
     if (!(std::fabs(plane.c) >= edge_on))
         return;
-    float const unit = net.face->pattern_scale * (renderer ? renderer->current_renderer_options.pattern_scale() : 1.0F);
+    float const unit = net.face->pattern_scale * renderer->current_renderer_options.pattern_scale();
     ZK_Hatch_Pattern_Data const* hatch = net.face->hatch_pattern.get();
     if (!hatch || !std::isfinite(unit) || unit == 0)
         return;

@@ -37,7 +37,11 @@ public:
 
     Boolean_Result(Graph& graph, std::int32_t const (&modes)[2], std::int32_t type)
         : g(graph), operand_modes{modes[0], modes[1]}, masks(masks_of(type)),
-          equal_masks(masks.of_operand[0] == masks.of_operand[1]) {}
+          equal_masks(masks.of_operand[0] == masks.of_operand[1]) {
+        // Sized once, so that the walks never move what they gathered.
+        points.reserve(g.point_budget);
+        counts.reserve(g.point_budget);
+    }
 
     // Whether any piece lies inside its own operand, or shares its place with another. Along a contour the codes
     // change only where another edge meets it, so a ray is cast only from the first piece after such a place.
@@ -160,8 +164,16 @@ private:
         Real const mu = (u(s) + u(t)) * Real(0.5), mv = (v(s) + v(t)) * Real(0.5);
         bool const steep = std::abs(v(t) - v(s)) > std::abs(u(t) - u(s));
         std::int32_t c[2]{0, 0};
+        // The edges of E's overlap ring are counted below, not by the ray: marked once, they are passed over at
+        // the cost of one comparison however long the ring.
+        ++ring_stamp;
+        Edge* member = e;
+        do {
+            member->ring_mark = ring_stamp;
+            member = member->overlap_next;
+        } while (member != e);
         auto const test = [&](Edge* other) {
-            if (Contour_Graph<Real>::in_ring_of(other, e))
+            if (other->ring_mark == ring_stamp)
                 return;
             Point const &o = other->start->point, &m = other->end->point;
             auto const u_of = [this](Point const& p) { return u(p); };
@@ -284,6 +296,7 @@ private:
     Masks masks;
     bool equal_masks;
     ZK_Sequence<Edge*> pieces;
+    std::uint32_t ring_stamp = 0;
 };
 
 template <class Real> ZK_Contour_Set_Data* owned_copy(ZK_Contour_Set_Data const& set, std::int32_t mode) {

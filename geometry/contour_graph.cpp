@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zorvi::detail {
 
@@ -9,51 +10,89 @@ template <class Real> void Edge_Grid<Real>::set_bounds(Box box, std::size_t edge
     bounds = box;
     columns = rows = 0;
     Real const width = box.u1 - box.u0, height = box.v1 - box.v0;
-    if (!(std::isfinite(width) && std::isfinite(height)) || edge_count == 0)
+    // Entries are counted in 32 bits; a graph too large for that is met whole by every query.
+    bool const countable =
+        edge_count <= std::numeric_limits<std::uint32_t>::max() / static_cast<std::size_t>(most_cells_per_edge);
+    if (!(std::isfinite(width) && std::isfinite(height)) || edge_count == 0 || !countable)
         return;
     // No finer than a few cells for each edge, in area and along each side, so that the table stays in
     // proportion to the graph.
     auto const most = static_cast<Real>(cells_per_edge * edge_count);
     Real const by_area = std::sqrt(width) * std::sqrt(height) / std::sqrt(most);
     Real const by_side = width / most + height / most;
-    cell = std::max({2 * typical, by_area, by_side});
-    if (!(cell > 0 && std::isfinite(cell)))
-        cell = 1;
-    columns = static_cast<std::int64_t>(std::min(width / cell, most)) + 1;
-    rows = static_cast<std::int64_t>(std::min(height / cell, most)) + 1;
-    buckets.assign(static_cast<std::size_t>(columns * rows), nullptr);
+    cell_size = std::max({2 * typical, by_area, by_side});
+    if (!(cell_size > 0 && std::isfinite(cell_size)))
+        cell_size = 1;
+    per_cell = 1 / cell_size;
+    columns = static_cast<std::int64_t>(std::min(width / cell_size, most)) + 1;
+    rows = static_cast<std::int64_t>(std::min(height / cell_size, most)) + 1;
+    first.assign(static_cast<std::size_t>(columns * rows) + 2, 0);
+    late.assign(static_cast<std::size_t>(rows), nullptr);
 }
 
 template <class Real> std::int64_t Edge_Grid<Real>::column_of(Real u) const {
-    Real const c = (u - bounds.u0) / cell;
+    Real const c = (u - bounds.u0) * per_cell;
     if (!(c >= 1)) // NaN too
         return 0;
     return c >= static_cast<Real>(columns - 1) ? columns - 1 : static_cast<std::int64_t>(c);
 }
 
 template <class Real> std::int64_t Edge_Grid<Real>::row_of(Real v) const {
-    Real const r = (v - bounds.v0) / cell;
+    Real const r = (v - bounds.v0) * per_cell;
     if (!(r >= 1))
         return 0;
     return r >= static_cast<Real>(rows - 1) ? rows - 1 : static_cast<std::int64_t>(r);
 }
 
-template <class Real> void Edge_Grid<Real>::insert(Edge* edge, Box box) {
+template <class Real> typename Edge_Grid<Real>::Cells Edge_Grid<Real>::cells_of(Box const& box) const {
     bool const finite =
         std::isfinite(box.u0) && std::isfinite(box.u1) && std::isfinite(box.v0) && std::isfinite(box.v1);
-    if (columns == 0 || !finite) {
-        file(&widespread, edge);
+    if (columns == 0 || !finite)
+        return {0, 0, 0, 0, true};
+    Cells const cells{column_of(box.u0), row_of(box.v0), column_of(box.u1), row_of(box.v1), false};
+    if ((cells.c1 - cells.c0 + 1) * (cells.r1 - cells.r0 + 1) > most_cells_per_edge)
+        return {0, 0, 0, 0, true};
+    return cells;
+}
+
+template <class Real> void Edge_Grid<Real>::count(Box const& box) {
+    Cells const cells = cells_of(box);
+    if (cells.widespread)
+        return;
+    // Each cell counts two places on, so that the sums below give where each cell begins one place on, and placing
+    // moves that on to where the next cell begins.
+    for (std::int64_t r = cells.r0; r <= cells.r1; ++r)
+        for (std::int64_t c = cells.c0; c <= cells.c1; ++c)
+            ++first[cell(c, r) + 2];
+}
+
+template <class Real> void Edge_Grid<Real>::start_placing() {
+    if (first.empty())
+        return;
+    for (std::size_t i = 1; i < first.size(); ++i)
+        first[i] += first[i - 1];
+    entries.resize(first.back());
+}
+
+template <class Real> void Edge_Grid<Real>::place(Edge* edge, Box const& box) {
+    Cells const cells = cells_of(box);
+    if (cells.widespread) {
+        file(&widespread, edge, box);
         return;
     }
-    std::int64_t const c0 = column_of(box.u0), c1 = column_of(box.u1);
-    std::int64_t const r0 = row_of(box.v0), r1 = row_of(box.v1);
-    if ((c1 - c0 + 1) * (r1 - r0 + 1) > most_cells_per_edge) {
-        file(&widespread, edge);
+    for (std::int64_t r = cells.r0; r <= cells.r1; ++r)
+        for (std::int64_t c = cells.c0; c <= cells.c1; ++c)
+            entries[first[cell(c, r) + 1]++] = {box, edge};
+}
+
+template <class Real> void Edge_Grid<Real>::insert(Edge* edge, Box const& cells_box, Box const& held) {
+    Cells const cells = cells_of(cells_box);
+    if (cells.widespread) {
+        file(&widespread, edge, held);
         return;
     }
-    for (std::int64_t r = r0; r <= r1; ++r)
-        for (std::int64_t c = c0; c <= c1; ++c)
-            file(bucket(c, r), edge);
+    for (std::int64_t r = cells.r0; r <= cells.r1; ++r)
+        file(&late[static_cast<std::size_t>(r)], edge, held);
 }
 
 template <class Real>
@@ -106,6 +145,7 @@ void Contour_Graph<Real>::build_operand(ZK_Contour_Set_Data const& set, int oper
     int offset = 0;
     for (int k = 0; k < set.contour_count; ++k) {
         int n = set.counts[k];
+        point_budget += n > 0 ? static_cast<std::size_t>(n) : 0;
         Point const* p = points + offset;
         offset += n > 0 ? n : 0;
         if (n <= 0)
@@ -151,6 +191,7 @@ void Contour_Graph<Real>::build_operand(ZK_Contour_Set_Data const& set, int oper
         if (loop->first->outgoing->end == loop->first) {
             loop->next = single_points;
             single_points = loop;
+            ++point_budget;
         } else {
             loop->next = loops;
             loops = loop;
@@ -161,42 +202,49 @@ void Contour_Graph<Real>::build_operand(ZK_Contour_Set_Data const& set, int oper
 template <class Real>
 typename Contour_Graph<Real>::Box Contour_Graph<Real>::box_of(Point const& a, Point const& b) const {
     Real const du = std::abs(u(b) - u(a)), dv = std::abs(v(b) - v(a));
-    // Pieces that the passes take for one line may stand apart by the collinearity tolerance times their length.
+    // Pieces that the passes take for one line may stand apart by the collinearity tolerance times their length, so
+    // pairs whose boxes so widened are apart can neither overlap nor cross.
     Real const margin = 4 * Traits::collinear_sine * (du + dv) + std::numeric_limits<Real>::min();
     return {std::min(u(a), u(b)) - margin, std::min(v(a), v(b)) - margin, std::max(u(a), u(b)) + margin,
             std::max(v(a), v(b)) + margin};
+}
+
+template <class Real> void Contour_Graph<Real>::file(Edge* e) {
+    Box const piece = box_of(e->start->point, e->end->point);
+    Vertex const* input_start = e->start->input_start;
+    grid.insert(e, piece, hull(piece, box_of(input_start->point, input_start->input_end->point)));
 }
 
 template <class Real> void Contour_Graph<Real>::index_edges() {
     Box bounds{std::numeric_limits<Real>::max(), std::numeric_limits<Real>::max(), std::numeric_limits<Real>::lowest(),
                std::numeric_limits<Real>::lowest()};
     std::int32_t rank = 0;
+    // The typical edge by the median size of a sample of them, which a few long edges do not sway.
+    ZK_Sequence<Real> sizes;
+    std::size_t const stride = edge_count / most_size_samples + 1;
+    std::size_t visited = 0;
     for (Loop* loop = loops; loop; loop = loop->next, ++rank) {
         Vertex* vertex = loop->first;
+        loop_pieces.push_back(0);
         do {
+            ++loop_pieces.back();
             vertex->loop_rank = rank;
-            Real const pu = u(vertex->point), pv = v(vertex->point);
+            Point const& p = vertex->point;
+            Real const pu = u(p), pv = v(p);
             if (std::isfinite(pu) && std::isfinite(pv)) {
                 bounds = {std::min(bounds.u0, pu), std::min(bounds.v0, pv), std::max(bounds.u1, pu),
                           std::max(bounds.v1, pv)};
             }
             vertex = vertex->outgoing->end;
+            if (visited++ % stride == 0) {
+                Real const size = std::abs(u(vertex->point) - pu) + std::abs(v(vertex->point) - pv);
+                if (std::isfinite(size))
+                    sizes.push_back(size);
+            }
         } while (vertex != loop->first);
     }
     if (bounds.u0 > bounds.u1)
         bounds = {0, 0, 0, 0};
-    // The typical edge by its median size, which a few long edges do not sway.
-    ZK_Sequence<Real> sizes;
-    for (Loop* loop = loops; loop; loop = loop->next) {
-        Edge const* edge = loop->first->outgoing;
-        do {
-            Real const size = std::abs(u(edge->end->point) - u(edge->start->point)) +
-                              std::abs(v(edge->end->point) - v(edge->start->point));
-            if (std::isfinite(size))
-                sizes.push_back(size);
-            edge = edge->end->outgoing;
-        } while (edge->start != loop->first);
-    }
     Real typical = 0;
     if (!sizes.empty()) {
         auto const middle = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2);
@@ -204,13 +252,19 @@ template <class Real> void Contour_Graph<Real>::index_edges() {
         typical = *middle;
     }
     grid.set_bounds(bounds, edge_count, typical);
-    for (Loop* loop = loops; loop; loop = loop->next) {
-        Edge* edge = loop->first->outgoing;
-        do {
-            file(edge);
-            edge = edge->end->outgoing;
-        } while (edge->start != loop->first);
-    }
+    auto const each_edge = [this](auto act) {
+        for (Loop* loop = loops; loop; loop = loop->next) {
+            Edge* edge = loop->first->outgoing;
+            do {
+                act(edge);
+                edge = edge->end->outgoing;
+            } while (edge->start != loop->first);
+        }
+    };
+    // Each edge is still its whole input edge.
+    each_edge([this](Edge* edge) { grid.count(box_of(edge->start->point, edge->end->point)); });
+    grid.start_placing();
+    each_edge([this](Edge* edge) { grid.place(edge, box_of(edge->start->point, edge->end->point)); });
 }
 
 template <class Real>
@@ -224,10 +278,12 @@ typename Contour_Graph<Real>::Vertex* Contour_Graph<Real>::split(Edge* e, Real t
     Edge* others = e->overlap_next;
 
     Vertex* made = make_vertex(p, e->operand);
+    ++point_budget;
     made->input_start = e->start->input_start;
     made->input_end = e->start->input_end;
     made->parameter = parameter;
     made->loop_rank = e->start->loop_rank;
+    ++loop_pieces[static_cast<std::size_t>(made->loop_rank)];
     made->input_index = e->start->input_index;
     Edge* piece = make_edge(e);
     piece->start = made;
@@ -236,14 +292,17 @@ typename Contour_Graph<Real>::Vertex* Contour_Graph<Real>::split(Edge* e, Real t
     e->end = made;
     made->incoming = e;
     made->outgoing = piece;
+    file(e);
 
     for (Edge* m = others; m != e;) {
         Edge* following = m->overlap_next;
         Real const mps = m->start->parameter, mpe = end_parameter(m);
         Vertex* twin = make_vertex(p, m->operand);
+        ++point_budget;
         twin->input_start = m->start->input_start;
         twin->input_end = m->start->input_end;
         twin->loop_rank = m->start->loop_rank;
+        ++loop_pieces[static_cast<std::size_t>(twin->loop_rank)];
         twin->input_index = m->start->input_index;
         // Each twin goes into the rings right after the first vertex and the first piece made.
         twin->ring_next = made->ring_next;
@@ -273,6 +332,7 @@ typename Contour_Graph<Real>::Vertex* Contour_Graph<Real>::split(Edge* e, Real t
             twin->incoming = twin_piece;
             twin->outgoing = m;
         }
+        file(m);
         file(twin_piece);
         m = following;
     }
@@ -372,6 +432,20 @@ template <class Real> typename Contour_Graph<Real>::Point Contour_Graph<Real>::a
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
 }
 
+template <class Real> bool Contour_Graph<Real>::elsewhere_on_input_edge(Edge const* piece, Point const& p) const {
+    Vertex const* input_start = piece->start->input_start;
+    for (Vertex const* h = input_start;; h = h->outgoing->end) {
+        if (h != piece->start && h != piece->end && u(h->point) == u(p) && v(h->point) == v(p))
+            return true;
+        if (h == input_start->input_end)
+            return false;
+    }
+}
+
+// A straight edge passes each place once, so a cut at a place that already stands elsewhere on the edge to be cut
+// comes of the tolerances alone: near the start of two far longer edges that run side by side, the short edges
+// between them read as collinear with both, and each would cut the other's pieces in turn without end. Such a
+// pair is left as it is.
 template <class Real> void Contour_Graph<Real>::resolve_overlap(Edge* w, Edge* d, Real a0, Real a1, Real b0, Real b1) {
     bool const reversed = a0 > a1;
     Real const lo = std::min(a0, a1), hi = std::max(a0, a1);
@@ -380,11 +454,14 @@ template <class Real> void Contour_Graph<Real>::resolve_overlap(Edge* w, Edge* d
         Real const q = w->start->parameter + lo * (end_parameter(w) - w->start->parameter);
         Vertex* e_hi = reversed ? d->start : d->end;
         Vertex* e_lo = reversed ? d->end : d->start;
-        if (hi < Traits::near_end)
+        bool const cut_hi = hi<Traits::near_end, cut_lo = lo> Traits::near_start;
+        if ((cut_hi && elsewhere_on_input_edge(w, e_hi->point)) || (cut_lo && elsewhere_on_input_edge(w, e_lo->point)))
+            return;
+        if (cut_hi)
             split(w, hi, e_hi->point, false);
         join(e_hi, w->end);
         Edge* f = w;
-        if (lo > Traits::near_start) {
+        if (cut_lo) {
             split(w, q, e_lo->point, true);
             f = w->end->outgoing;
         }
@@ -398,6 +475,9 @@ template <class Real> void Contour_Graph<Real>::resolve_overlap(Edge* w, Edge* d
         Real const near_local = reversed ? b1 : b0;
         bool const far_inside = reversed ? lo < Traits::below_start : hi > Traits::beyond_end;
         bool const near_inside = reversed ? hi > Traits::beyond_end : lo < Traits::below_start;
+        if ((far_inside && elsewhere_on_input_edge(d, w_far->point)) ||
+            (near_inside && elsewhere_on_input_edge(d, w_near->point)))
+            return;
         Real const near_input = d->start->parameter + near_local * (end_parameter(d) - d->start->parameter);
         Vertex* far_vertex = far_inside ? split(d, far_local, w_far->point, false) : d->end;
         Edge* g = d;
@@ -448,6 +528,12 @@ template <class Real> bool Contour_Graph<Real>::may_overlap(Edge const* w, Edge 
     };
     Real const scale2 = std::max(length2(w), length2(d));
     Point const &ws = w->start->point, &we = w->end->point, &ds = d->start->point, &de = d->end->point;
+    // Edges that overlap turn from one another by so little that the shorter one's ends stand within the
+    // tolerance of the longer one's line: their cross product stays below a few times the tolerance times the
+    // longer length squared. This rules out the neighbours along a contour, whose shared end the test below meets.
+    Real const turn = (u(we) - u(ws)) * (v(de) - v(ds)) - (v(we) - v(ws)) * (u(de) - u(ds));
+    if (turn * turn > turn_margin * turn_margin * scale2 * scale2)
+        return false;
     return !(far_from_line(ws, we, ds, de, scale2) && far_from_line(ds, de, ws, we, scale2));
 }
 
@@ -457,20 +543,16 @@ template <class Real> void Contour_Graph<Real>::overlap_pass() {
     // turn; a walk that meets more pieces than any consistent graph holds has met such a cycle, and stops.
     std::size_t const pieces_per_edge = pieces_per_pair * edge_count + 1;
     ZK_Sequence<Edge*> candidates;
-    for (Loop* p = loops; p; p = p->next) {
+    std::size_t rank = 0;
+    for (Loop* p = loops; p; p = p->next, ++rank) {
         Edge* w = p->first->outgoing;
-        std::size_t loop_edges = 0;
-        for (Edge const* e = w; loop_edges == 0 || e != w; e = e->end->outgoing)
-            ++loop_edges;
-        std::size_t const most_steps = loop_edges * pieces_per_edge;
+        std::size_t const most_steps = loop_pieces[rank] * pieces_per_edge;
         std::size_t steps = 0;
         do {
             Vertex const* ws = w->start;
             candidates.clear();
             Box const w_box = box_of(w->start->point, w->end->point);
             grid.query(w_box, [&](Edge* d) {
-                if (!meets(w_box, box_of(d->start->point, d->end->point)))
-                    return;
                 Vertex const* ds = d->start;
                 bool const before = ds->loop_rank < ws->loop_rank ||
                                     (ds->loop_rank == ws->loop_rank &&
@@ -491,8 +573,12 @@ template <class Real> void Contour_Graph<Real>::overlap_pass() {
                 return a->serial < b->serial;
             });
             for (Edge* d : candidates) {
+                // A piece in W's overlap ring is passed over, and so is one already joined with another stretch of
+                // W's input edge, which lies along that stretch only. Near the end of a far longer edge the tolerance
+                // would take it for collinear with each piece split off after it, and split them in turn without end.
+                // A piece alone in its ring is in no other's.
                 Real a0, a1, b0, b1;
-                if (in_ring(d, w) || !overlap(w, d, a0, a1, b0, b1))
+                if ((d->overlapped && ring_meets_input_edge(d, w)) || !overlap(w, d, a0, a1, b0, b1))
                     continue;
                 note_meeting(w->operand, d->operand);
                 resolve_overlap(w, d, a0, a1, b0, b1);
@@ -524,15 +610,17 @@ bool Contour_Graph<Real>::crossing(Edge const* w, Edge const* x, Real& tw, Real&
     return true;
 }
 
-// Whether x lies in the overlap ring of a piece of the input edge that starts with `first_piece`.
-template <class Real> bool Contour_Graph<Real>::ring_meets_input_edge(Edge const* x, Edge const* first_piece) {
-    Vertex const* input_end = first_piece->start->input_end;
-    for (Edge const* piece = first_piece;; piece = piece->end->outgoing) {
-        if (piece->overlapped && in_ring(x, piece))
+// Whether x lies in the overlap ring of a piece of the input edge of `piece`: rings are cycles, so this is whether a
+// member of x's own ring lies on that input edge.
+template <class Real> bool Contour_Graph<Real>::ring_meets_input_edge(Edge const* x, Edge const* piece) {
+    Vertex const* input_start = piece->start->input_start;
+    Edge const* h = x;
+    do {
+        if (h->start->input_start == input_start)
             return true;
-        if (piece->end == input_end)
-            return false;
-    }
+        h = h->overlap_next;
+    } while (h != x);
+    return false;
 }
 
 template <class Real>
@@ -563,14 +651,13 @@ template <class Real> void Contour_Graph<Real>::crossing_pass() {
             Box const w_box = box_of(ws->point, ws->input_end->point);
             grid.query(w_box, [&](Edge* piece) {
                 Vertex* xs = piece->start->input_start;
-                if (!meets(w_box, box_of(xs->point, xs->input_end->point)))
-                    return;
                 bool const before = xs->loop_rank < ws->loop_rank ||
                                     (xs->loop_rank == ws->loop_rank && xs->input_index < ws->input_index);
+                bool const consecutive = xs == ws->input_end || xs->input_end == ws;
                 // Input edges never change, so their crossing test may come before the visiting order.
                 Real tw, tx;
                 Point point;
-                if (before && pairs_allowed(ws->operand, xs->operand) &&
+                if (before && !consecutive && pairs_allowed(ws->operand, xs->operand) &&
                     crossing(input_start->outgoing, xs->outgoing, tw, tx, point))
                     candidates.push_back(xs);
             });

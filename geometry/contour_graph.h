@@ -40,6 +40,18 @@ enum Edge_Code : std::int32_t {
 
 template <class Real> struct Boolean_Edge;
 
+// A box in (u, v). Boxes that are not numbers meet every box.
+template <class Real> struct Edge_Box { Real u0, v0, u1, v1; };
+template <class Real> bool boxes_meet(Edge_Box<Real> const& a, Edge_Box<Real> const& b) {
+    return !(a.u1 < b.u0 || b.u1 < a.u0 || a.v1 < b.v0 || b.v1 < a.v0);
+}
+template <class Real> Edge_Box<Real> hull(Edge_Box<Real> const& a, Edge_Box<Real> const& b) {
+    // A box that is not a number stays one, so that it goes on meeting every box.
+    auto const low = [](Real x, Real y) { return x != x || y < x ? y : x; };
+    auto const high = [](Real x, Real y) { return x != x || y > x ? y : x; };
+    return {low(a.u0, b.u0), low(a.v0, b.v0), high(a.u1, b.u1), high(a.v1, b.v1)};
+}
+
 template <class Real> struct Boolean_Vertex {
     Boolean_Vertex* next = nullptr; // the pool's free list only
     Boolean_Edge<Real>* incoming = nullptr;
@@ -57,15 +69,16 @@ template <class Real> struct Boolean_Vertex {
 
 template <class Real> struct Boolean_Edge {
     Boolean_Edge* next = nullptr; // the pool's free list only
+    std::int32_t stamp = 0;       // last query that met the edge
     std::int32_t code[2]{unclassified, unclassified};
     std::int32_t operand = 0;
     bool overlapped = false;
+    std::int32_t serial = 0;     // order of creation
+    std::uint32_t ring_mark = 0; // last classification whose overlap ring held the edge
     Boolean_Vertex<Real>* start = nullptr;
     Boolean_Vertex<Real>* end = nullptr;
     Boolean_Edge* overlap_prev = nullptr;
     Boolean_Edge* overlap_next = nullptr;
-    std::int32_t serial = 0; // order of creation
-    std::int32_t stamp = 0;  // last query that met the edge
 };
 
 template <class Real> struct Boolean_Loop {
@@ -82,44 +95,61 @@ namespace zorvi::detail {
 
 // A uniform grid over the graph's edges in (u, v), so that the passes meet only the pairs that can touch. Cells are
 // about twice a typical edge across, but no more numerous than a few for each edge. Each edge is filed under the
-// cells that its box covers; an edge that covers too many, or is not finite, is met by every query.
+// cells that its box covers, with a copy of its box, so that a query reads only the edges that it meets; an edge that
+// covers too many cells, or is not finite, is met by every query. The edges at hand when the passes start lie in one
+// array, cell after cell; pieces made later, and pieces whose ends moved, go to short lists of their rows.
 template <class Real> class Edge_Grid {
 public:
     using Edge = Boolean_Edge<Real>;
-
-    struct Box {
-        Real u0, v0, u1, v1;
-    };
+    using Box = Edge_Box<Real>;
 
     // `typical` is the size of an edge's box, summed over both axes.
     void set_bounds(Box bounds, std::size_t edge_count, Real typical);
-    void insert(Edge* edge, Box box);
-    // Calls `visit` once for each edge filed under the cells that the box meets, and for every widespread edge.
+    // Files the first edges in two rounds over the same edges and boxes in the same order: `count` each, then
+    // `place` each.
+    void count(Box const& box);
+    void start_placing();
+    void place(Edge* edge, Box const& box);
+    // Files an edge again, under the cells that `cells` covers, with the box `held`.
+    void insert(Edge* edge, Box const& cells, Box const& held);
+    // Calls `visit` once for each edge filed under the cells that the box meets, or widespread, with a box that
+    // meets the box.
     template <class Visit> void query(Box box, Visit visit);
 
 private:
+    struct Entry {
+        Box box;
+        Edge* edge;
+    };
     struct Node {
         Node* next = nullptr;
-        Edge* edge = nullptr;
+        Entry entry{};
+    };
+    struct Cells {
+        std::int64_t c0, r0, c1, r1;
+        bool widespread;
     };
     static constexpr std::int64_t most_cells_per_edge = 64;
-    static constexpr std::size_t cells_per_edge = 16;
+    static constexpr std::size_t cells_per_edge = 2;
     std::int64_t column_of(Real u) const;
     std::int64_t row_of(Real v) const;
-    Node** bucket(std::int64_t column, std::int64_t row) {
-        return &buckets[static_cast<std::size_t>(row * columns + column)];
+    Cells cells_of(Box const& box) const;
+    std::size_t cell(std::int64_t column, std::int64_t row) const {
+        return static_cast<std::size_t>(row * columns + column);
     }
-    void file(Node** head, Edge* edge) {
+    void file(Node** head, Edge* edge, Box const& box) {
         Node* node = nodes.make();
-        node->edge = edge;
+        node->entry = {box, edge};
         node->next = *head;
         *head = node;
     }
 
     Box bounds{0, 0, 0, 0};
     std::int64_t columns = 0, rows = 0;
-    Real cell = 1;
-    ZK_Sequence<Node*> buckets;
+    Real cell_size = 1, per_cell = 1;
+    ZK_Sequence<std::uint32_t> first; // of each cell in `entries`, and the end
+    ZK_Sequence<Entry> entries;
+    ZK_Sequence<Node*> late; // of each row
     Node* widespread = nullptr;
     Record_Pool<Node> nodes;
     std::int32_t query_stamp = 0;
@@ -127,22 +157,28 @@ private:
 
 template <class Real> template <class Visit> void Edge_Grid<Real>::query(Box box, Visit visit) {
     ++query_stamp;
-    auto const meet = [&](Node const* node) {
-        for (; node; node = node->next) {
-            if (node->edge->stamp != query_stamp) {
-                node->edge->stamp = query_stamp;
-                visit(node->edge);
-            }
+    auto const meet = [&](Entry const& entry) {
+        if (!boxes_meet(box, entry.box))
+            return;
+        Edge* edge = entry.edge;
+        if (edge->stamp != query_stamp) {
+            edge->stamp = query_stamp;
+            visit(edge);
         }
     };
-    meet(widespread);
+    for (Node const* node = widespread; node; node = node->next)
+        meet(node->entry);
     if (columns == 0)
         return;
     std::int64_t const c0 = column_of(box.u0), c1 = column_of(box.u1);
     std::int64_t const r0 = row_of(box.v0), r1 = row_of(box.v1);
-    for (std::int64_t r = r0; r <= r1; ++r)
-        for (std::int64_t c = c0; c <= c1; ++c)
-            meet(*bucket(c, r));
+    for (std::int64_t r = r0; r <= r1; ++r) {
+        std::size_t const row_start = cell(c0, r), row_end = cell(c1, r);
+        for (std::size_t i = first[row_start], end = first[row_end + 1]; i < end; ++i)
+            meet(entries[i]);
+        for (Node const* node = late[static_cast<std::size_t>(r)]; node; node = node->next)
+            meet(node->entry);
+    }
 }
 
 template <class Real> class Contour_Graph {
@@ -170,6 +206,9 @@ public:
     Loop* loops = nullptr;
     Loop* single_points = nullptr;
     std::size_t edge_count = 0;
+    // The most points that a result can hold: every input point, every vertex made, and a second point for each
+    // single point.
+    std::size_t point_budget = 0;
     Edge_Grid<Real> grid;
 
 private:
@@ -178,11 +217,9 @@ private:
     Vertex* make_vertex(Point const& p, int operand);
     Edge* make_edge(Edge const* like);
     Box box_of(Point const& a, Point const& b) const;
-    void file(Edge* e) { grid.insert(e, box_of(e->start->point, e->end->point)); }
-    // Pairs whose widened boxes are apart can neither overlap nor cross. Boxes that are not numbers meet.
-    static bool meets(Box const& a, Box const& b) {
-        return !(a.u1 < b.u0 || b.u1 < a.u0 || a.v1 < b.v0 || b.v1 < a.v0);
-    }
+    // Files a piece made, or one whose ends moved, with a box that also holds its input edge, which the crossing
+    // pass reads.
+    void file(Edge* e);
 
     static Real end_parameter(Edge const* e) { return e->end == e->start->input_end ? Real(1) : e->end->parameter; }
     Vertex* split(Edge* e, Real t, Point const& p, bool input_parameter);
@@ -190,12 +227,10 @@ private:
     static void join(Edge* a, Edge* b);
     static bool in_ring(Edge const* e, Edge const* of);
 
-public:
-    static bool in_ring_of(Edge const* e, Edge const* of) { return in_ring(e, of); }
-
-private:
     bool overlap(Edge const* w, Edge const* d, Real& a0, Real& a1, Real& b0, Real& b1) const;
     Real along(Point const& p, Point const& start, Real du, Real dv) const;
+    // Whether the place p stands at a vertex of the piece's input edge other than the piece's ends.
+    bool elsewhere_on_input_edge(Edge const* piece, Point const& p) const;
     void resolve_overlap(Edge* w, Edge* d, Real a0, Real a1, Real b0, Real b1);
     Point at(Edge const* e, Real t) const;
     bool pairs_allowed(int operand_w, int operand_d) const {
@@ -207,10 +242,12 @@ private:
     }
     bool crossing(Edge const* w, Edge const* x, Real& tw, Real& tx, Point& p) const;
     static constexpr Real wide_margin = Real(1e-3);
+    static constexpr Real turn_margin = Real(1e-4);
+    static constexpr std::size_t most_size_samples = 4096;
     // The most pieces that one pair of input edges can make: each splits the other at its two ends.
     static constexpr std::size_t pieces_per_pair = 2;
     bool may_overlap(Edge const* w, Edge const* d) const;
-    static bool ring_meets_input_edge(Edge const* x, Edge const* first_piece);
+    static bool ring_meets_input_edge(Edge const* x, Edge const* piece);
     Vertex* vertex_on(Edge* first_piece, Real t, Point const& p);
 
     Real Point::*u_member = &Point::x;
@@ -219,6 +256,7 @@ private:
     Record_Pool<Vertex> vertex_pool;
     Record_Pool<Edge> edge_pool;
     Record_Pool<Loop> loop_pool;
+    ZK_Sequence<std::size_t> loop_pieces; // by loop rank
     std::int32_t next_serial = 0;
 };
 

@@ -254,12 +254,20 @@ TEST(ContourBoolean, AnyInputEnds) {
           {-4, 2}},
          {{3, 1}, {0, 0}, {0, 0}},
          {}},
+        // Two far longer edges side by side from near one place, with short edges between them that read as
+        // collinear with both.
+        {{{0, 0}, {3, -4}, {-2147483648.0, -2147483648.0}, {-4, 2}}},
     };
+    // Every result stays in proportion to its input: pieces split off again and again show as many short contours.
     for (auto const& a : inputs)
         for (auto const& b : inputs)
             for (int type = 0; type < 6; ++type)
-                for (int mode : {0, 1})
-                    process(make_set<double>(a, mode), make_set<double>(b, mode), type);
+                for (int mode : {0, 1}) {
+                    ZK_Contour_Set const first = make_set<double>(a, mode), second = make_set<double>(b, mode);
+                    ZK_Contour_Set const result = process(first, second, type);
+                    ASSERT_TRUE(result);
+                    EXPECT_LE(result->total_points, 4 * (first->total_points + second->total_points)) << type;
+                }
 }
 
 TEST(ContourBoolean, FailingHooksLeakNothing) {
