@@ -60,9 +60,12 @@ public:
           lattice_(lattice) {
         ZK_Clip_Code all = 0;
         inside_ = ZR_Transform_And_Clip(&caller, n_, points, device_.data(), w_.data(), codes_.data(), &all);
+        // Nothing is drawn through a point that is not a number, so such a point keeps the strip from going whole.
         for (int i = 0; i < n_; ++i)
-            if (!finite(device_[i]) || !std::isfinite(w_[i]))
-                codes_[i] = ZK_Clip::behind_eye; // nothing is drawn through a point that is not a number
+            if (!finite(device_[i]) || !std::isfinite(w_[i])) {
+                codes_[i] = ZK_Clip::behind_eye;
+                all |= ZK_Clip::behind_eye;
+            }
         at_limit_ = (all & ZK_Clip::behind_eye) != 0;
         ZK_Cutting_Plane_Set const& set_planes = caller->misc->cutting_planes;
         if (set_planes && set_planes->plane_count > 0) {

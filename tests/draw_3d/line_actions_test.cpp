@@ -283,7 +283,9 @@ TEST(Linestrip3D, RunsEndAtTheWLimitAsThePolylinesDo) {
         int record;
     };
     for (Case const& c : {Case{{{-0.5F, 0, 0}, {0.5F, 0.5F, 0}}, int(draw_dc_polyline)},
-                          Case{{{0, 0, -9}, {0.1F, 0, -8}, {0.2F, 0, -7}}, -1}, Case{{{-9, 0, 0}, {-8, 0, 0}}, -1}}) {
+                          Case{{{0, 0, -9}, {0.1F, 0, -8}, {0.2F, 0, -7}}, -1}, Case{{{-9, 0, 0}, {-8, 0, 0}}, -1},
+                          // A point that is not a number codes as inside, but keeps the strip from the DC action.
+                          Case{{{-0.5F, 0, 0}, {0.5F, 0.5F, 0}, {std::nanf(""), 0, 0}}, int(draw_2d_polyline)}}) {
         Line_Fixture f;
         ZK_Linestrip const s = linestrip(c.points);
         f.device->call<draw_3d_linestrip>(&f.rendition, &s);
