@@ -36,7 +36,9 @@ void choose_colors(Draw_Input& in, ZK_Rendition& rendition) {
 void choose_line(Draw_Input& in, ZK_Rendition& rendition) {
     if (in.flag())
         return;
-    rendition.set_line_pattern(in.rarely(6) ? in.any_int() : in.in_range(0, ZK_Line_Pattern_Code::shape));
+    rendition.set_line_pattern(in.rarely(6) ? in.any_int()
+                               : in.flag()  ? ZK_Line_Pattern_Code::user_dashes
+                                            : in.in_range(0, ZK_Line_Pattern_Code::shape));
     ZK_Line_Data& line = rendition.modify_line();
     if (in.flag()) {
         int const count = in.count(most_dashes);
@@ -77,7 +79,15 @@ ZK_Hatch_Pattern hatch(Draw_Input& in) {
 void choose_face(Draw_Input& in, ZK_Rendition& rendition) {
     if (in.flag())
         return;
-    rendition.set_face_pattern(in.rarely(6) ? in.any_int() : in.in_range(0, ZK_Face_Pattern_Code::last_variable));
+    using Code = ZK_Face_Pattern_Code;
+    // Each way of filling, drawn as often as chance draws any code.
+    constexpr ZK_Face_Pattern kinds[] = {
+        Code::solid,          Code::hatch,         Code::user_bitmap,      Code::shape,
+        Code::first_line,     Code::first_large,   Code::last_small,       Code::last_large,
+        Code::first_variable, Code::last_variable, Code::last_halftone / 2};
+    rendition.set_face_pattern(in.rarely(6) ? in.any_int()
+                               : in.flag()  ? in.provider.PickValueInArray(kinds)
+                                            : in.in_range(0, Code::last_variable));
     ZK_Face_Data& face = rendition.modify_face();
     if (in.flag()) {
         int const width = in.count(most_fill_side), height = in.count(most_fill_side);
