@@ -54,6 +54,8 @@ struct Scene {
     Fence_Device& device;
     ZK_Rendition const& rendition;
     ZK_Int_Rectangle window;
+    // Lists that a primitive may borrow rather than copy, held until the input is done.
+    std::vector<std::vector<int>> kept{};
 };
 
 // One point of the kind an action takes.
@@ -105,10 +107,10 @@ template <class Pixel> struct Block {
             if (first.x > second.x)
                 std::swap(first.x, second.x);
         }
-        long const columns = std::max(long{second.x} - first.x + 1, 1L);
-        long const rows = std::max(long{first.y} - second.y + 1, 1L);
+        std::int64_t const columns = std::max<std::int64_t>(std::int64_t{second.x} - first.x + 1, 1);
+        std::int64_t const rows = std::max<std::int64_t>(std::int64_t{first.y} - second.y + 1, 1);
         row_step = static_cast<int>((columns * bits_per_pixel + 7) / 8 + s.in.in_range(0, 4));
-        long const size = (rows * row_step + long{sizeof(Pixel)} - 1) / long{sizeof(Pixel)};
+        std::int64_t const size = (rows * row_step + std::int64_t{sizeof(Pixel)} - 1) / std::int64_t{sizeof(Pixel)};
         pixels = s.in.array<Pixel>(static_cast<int>(size), [&] {
             Pixel p;
             for (std::size_t k = 0; k < sizeof p; ++k)
@@ -166,10 +168,13 @@ template <class Set> Set point_primitive(Scene& s, int n) {
 template <class Set> Set strip(Scene& s) {
     int const n = s.in.count(most_points);
     Set set = point_primitive<Set>(s, n);
+    // The setters borrow arrays of no elements, and a list of no length runs to its first negative entry.
+    if (n == 0)
+        return set;
     ZK_Segment_Set_Data& data = set.modify();
     vertex_arrays(s, data, n);
-    if (n > 0 && s.in.flag()) {
-        std::vector<int> const list = index_list(s, n, s.in.count(2 * most_points));
+    if (s.in.flag()) {
+        std::vector<int> const list = index_list(s, n, s.in.in_range(1, 2 * most_points));
         data.set_connectivity(static_cast<int>(list.size()), list.data(), false, true);
     }
     if (s.in.flag())
@@ -182,6 +187,8 @@ template <class Set> Set strip(Scene& s) {
 template <class Set> Set mesh(Scene& s) {
     int const n = s.in.count(most_points);
     Set set = point_primitive<Set>(s, n);
+    if (n == 0)
+        return set;
     ZK_Complex_Segment_Set_Data& data = set.modify();
     if (s.in.flag())
         data.set_vertex_colors(n, colors(s, n).get(), true);
@@ -192,7 +199,7 @@ template <class Set> Set mesh(Scene& s) {
         data.set_vertex_parameters(n, s.in.array<ZK_Parameter>(n * width, [&] { return s.in.parameter(); }).get(),
                                    width, true);
     }
-    if (n > 0 && s.in.flag()) {
+    if (s.in.flag()) {
         std::vector<int> lengths, indices;
         int const faces = s.in.in_range(1, most_faces);
         for (int f = 0; f < faces; ++f) {
@@ -203,8 +210,11 @@ template <class Set> Set mesh(Scene& s) {
                 indices.push_back(s.in.in_range(0, n - 1));
         }
         data.set_indices(faces, lengths.data(), indices.data(), true);
-        if (s.in.flag())
+        if (!indices.empty() && s.in.flag())
             data.set_segment_colors(static_cast<int>(indices.size()), colors(s, int(indices.size())).get(), true);
+        // Lengths that sum to less than one are borrowed.
+        s.kept.push_back(std::move(lengths));
+        s.kept.push_back(std::move(indices));
     }
     return set;
 }
@@ -386,7 +396,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     auto* device = new Fence_Device(origin, extent, system, depth, resolution, !in.rarely(8));
     ZK_Renderer const holder(device);
     if (in.rarely(4))
-        device->current_renderer_options.set_line_thickness(in.any_float());
+        device->current_renderer_options.set_line_thickness(in.factor());
     if (in.rarely(4))
         device->current_renderer_options.set_pattern_scale(in.any_float());
     if (in.rarely(8))
@@ -395,6 +405,13 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     ZK_Rendition rendition(device);
     choose_rendition(in, rendition, device->window());
     Scene scene{in, *device, rendition, device->window()};
+    if (trace) {
+        ZK_Net_Data const& net = *rendition.net();
+        ZK_Int_Rectangle const w = device->window();
+        std::fprintf(stderr, "window {%d, %d, %d, %d}, line %d weight %d scale %g, face %d, marker %d size %d\n",
+                     w.left, w.right, w.bottom, w.top, net.line->pattern, net.line->weight,
+                     double(net.line->pattern_scale), net.face->pattern, net.marker->symbol, net.marker->size);
+    }
     int const actions = in.in_range(1, most_actions);
     for (int k = 0; k < actions && !in.empty(); ++k) {
         int const number = in.in_range(0, ZK_Action_Count - 1);
@@ -402,6 +419,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         if (trace)
             std::fprintf(stderr, "%s\n", names[number].data());
         invokers[number](scene);
+        if (trace)
+            std::fprintf(stderr, "%ld blocks\n", device->blocks);
     }
     return 0;
 }

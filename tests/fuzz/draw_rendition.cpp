@@ -50,7 +50,7 @@ void choose_line(Draw_Input& in, ZK_Rendition& rendition) {
     line.dash_start_cap = in.in_range(-1, 5);
     line.dash_end_cap = in.in_range(-1, 5);
     line.join = in.in_range(-1, 5);
-    line.weight = in.flag() ? in.in_range(0, 24) : in.any_int();
+    line.weight = in.pixel_size();
     if (in.flag()) {
         line.miter_angle_limit = in.any_float();
         line.miter_length_limit = in.any_float();
@@ -108,7 +108,7 @@ void choose_face(Draw_Input& in, ZK_Rendition& rendition) {
 void choose_marker_and_misc(Draw_Input& in, ZK_Rendition& rendition) {
     if (in.flag()) {
         ZK_Marker_Data& marker = rendition.modify_marker();
-        marker.size = in.flag() ? in.in_range(0, 30) : in.any_int();
+        marker.size = in.pixel_size();
         marker.symbol = in.in_range(-2, ZK_Marker_Data::shape_symbol + 2);
     }
     ZK_Misc_Data& misc = rendition.modify_misc();
