@@ -27,12 +27,14 @@ public:
     std::uint32_t bits() { return provider.ConsumeIntegral<std::uint32_t>(); }
     std::uint8_t byte() { return provider.ConsumeIntegral<std::uint8_t>(); }
 
-    // Any double, often one of the values that break arithmetic or a small whole number.
+    // Any double, often one of the values that break arithmetic, a small whole number, one across a window or one
+    // in the default camera's view.
     double any() {
-        switch (provider.ConsumeIntegralInRange<int>(0, 3)) {
+        switch (provider.ConsumeIntegralInRange<int>(0, 4)) {
         case 0: return special[provider.ConsumeIntegralInRange<std::size_t>(0, std::size(special) - 1)];
         case 1: return provider.ConsumeIntegralInRange<int>(-8, 72);
         case 2: return provider.ConsumeFloatingPointInRange<double>(-200, 200);
+        case 3: return provider.ConsumeFloatingPointInRange<double>(-1.5, 1.5);
         default: return provider.ConsumeFloatingPoint<double>();
         }
     }
