@@ -18,16 +18,11 @@ namespace bench {
 // missing.
 struct Frame {
     explicit Frame(bool depth) {
-#if defined(_WIN32)
-        std::wstring const module = std::wstring(offscreen_module_name) + L".dll";
-#else
-        std::wstring const module = std::wstring(offscreen_module_name) + L".so";
-#endif
         std::wstring const folder = std::filesystem::path(ZORVI_DRIVER_FOLDER).wstring();
         auto const create = reinterpret_cast<Offscreen_Create>(
-            ZR_Load_Dynamic_Routine(module.c_str(), offscreen_create_routine, folder.c_str(), nullptr));
+            ZR_Load_Dynamic_Routine(offscreen_module_file, offscreen_create_routine, folder.c_str(), nullptr));
         pixels = reinterpret_cast<Offscreen_Pixels>(
-            ZR_Load_Dynamic_Routine(module.c_str(), offscreen_pixels_routine, folder.c_str(), nullptr));
+            ZR_Load_Dynamic_Routine(offscreen_module_file, offscreen_pixels_routine, folder.c_str(), nullptr));
         if (create && pixels) {
             device = create(scenes::frame_width, scenes::frame_height, depth);
             holder = device;

@@ -41,7 +41,8 @@ constexpr float six_digits(double value) {
     double scale = 1;
     while (size * scale < 1e5)
         scale *= 10;
-    auto const digits = static_cast<std::int64_t>(size * scale + 0.5);
+    auto const digits =
+        static_cast<std::int64_t>(size * scale + 0.5); // NOLINT(bugprone-incorrect-roundings): not negative
     return static_cast<float>((value < 0 ? -1 : 1) * static_cast<double>(digits) / scale);
 }
 

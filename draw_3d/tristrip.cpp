@@ -80,7 +80,9 @@ public:
         choose_kind();
         ZK_Segment_Set_Data const& set = *tristrip;
         points = points_of(set);
-        capacity = natural ? n : set.connectivity_length / 2 + 1;
+        // The most points one strip of the list can hold; n for the natural list. Taken from the list even when it
+        // is marked natural, so that a longer list marked so cannot overrun the run buffers.
+        capacity = set.connectivity_length / 2 + 1;
         prepare_arrays(set);
         if (flat_colors_kind)
             make_flat_colors(set);

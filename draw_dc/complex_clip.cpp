@@ -77,27 +77,6 @@ template <class Real> bool add_points(ZK_Contour_Set_Data const& region, Box& bo
     return points != nullptr;
 }
 
-// Pieces of a double-precision region reach the float callbacks narrowed.
-struct Narrowing {
-    ZK_Contour_Set_Data::Plain_Triangle_Callback callback;
-    void* context;
-
-    static void piece(ZK_Point_D const* a, ZK_Point_D const* b, ZK_Point_D const* c, void* data) {
-        auto const& narrowing = *static_cast<Narrowing const*>(data);
-        ZK_Point const fa = precision_cast<float>(*a), fb = precision_cast<float>(*b), fc = precision_cast<float>(*c);
-        narrowing.callback(&fa, &fb, &fc, narrowing.context);
-    }
-};
-
-// The region's pieces of one triangle, in the region's precision: sets of two precisions do not meet.
-ZK_Contour_Set pieces_of(ZK_Contour_Set const& region, ZK_Point const* corners) {
-    if (!region->points_d)
-        return region.intersect(ZK_Contour_Set(3, corners, false));
-    ZK_Point_D const wide[3] = {precision_cast<double>(corners[0]), precision_cast<double>(corners[1]),
-                                precision_cast<double>(corners[2])};
-    return region.intersect(ZK_Contour_Set(3, wide, false));
-}
-
 } // namespace
 
 ZK_Rendition ZR_Rendition_Without_Complex_Clip(ZK_Rendition const& rendition) {
@@ -160,6 +139,40 @@ ZK_Shape_Engine_Data const* fill_shape_engine(ZK_Rendition const& rendition) {
     return shape ? shape->engine : nullptr;
 }
 
+namespace {
+
+// Pieces of a double-precision region reach the float callbacks narrowed.
+struct Narrowing {
+    ZK_Contour_Set_Data::Plain_Triangle_Callback callback;
+    void* context;
+
+    static void piece(ZK_Point_D const* a, ZK_Point_D const* b, ZK_Point_D const* c, void* data) {
+        auto const& narrowing = *static_cast<Narrowing const*>(data);
+        ZK_Point const fa = precision_cast<float>(*a), fb = precision_cast<float>(*b), fc = precision_cast<float>(*c);
+        narrowing.callback(&fa, &fb, &fc, narrowing.context);
+    }
+};
+
+} // namespace
+
+ZK_Contour_Set pieces_of(ZK_Contour_Set const& region, ZK_Point const* corners) {
+    if (!region->points_d)
+        return region.intersect(ZK_Contour_Set(3, corners, false));
+    ZK_Point_D const wide[3] = {precision_cast<double>(corners[0]), precision_cast<double>(corners[1]),
+                                precision_cast<double>(corners[2])};
+    return region.intersect(ZK_Contour_Set(3, wide, false));
+}
+
+void triangulate_pieces(ZK_Contour_Set& pieces, ZK_Contour_Set_Data::Plain_Triangle_Callback callback, void* context) {
+    pieces.modify().force_projection(ZK_Vector{0, 0, 1});
+    if (pieces->points_d) {
+        Narrowing narrowing{callback, context};
+        pieces->triangulate(Narrowing::piece, &narrowing);
+    } else {
+        pieces->triangulate(callback, context);
+    }
+}
+
 void redraw_strip_in_clip(ZK_Renderer_Data const* renderer, ZK_Rendition const& rendition, int count,
                           ZK_Point const* points, ZK_RGB32 const* colors, bool single_color, Piece_Redraw prepare,
                           ZK_Contour_Set_Data::Plain_Triangle_Callback callback) {
@@ -182,13 +195,7 @@ void redraw_strip_in_clip(ZK_Renderer_Data const* renderer, ZK_Rendition const& 
             ZK_Contour_Set pieces = pieces_of(region, corners);
             if (pieces && pieces->contour_count > 0) {
                 prepare(context, k, corners);
-                pieces.modify().force_projection(ZK_Vector{0, 0, 1});
-                if (pieces->points_d) {
-                    Narrowing narrowing{callback, &context};
-                    pieces->triangulate(Narrowing::piece, &narrowing);
-                } else {
-                    pieces->triangulate(callback, &context);
-                }
+                triangulate_pieces(pieces, callback, &context);
             }
         }
         if (colors && !single_color)

@@ -25,11 +25,15 @@ ZK_DCI_Point with_offset(ZK_DCI_Point point, int offset) {
     return point;
 }
 
-// The span data every flat strip starts from.
-void setup_span_data(ZK_Span_Data& data, ZK_Renderer_Data const* renderer, ZK_Rendition const& rendition) {
+// The span data every flat strip starts from. Only the 8-bit rasterizer paints palette indices, so only its colours
+// are matched against the palette; the RGB32 rasterizers read the requested colours.
+void setup_span_data(ZK_Span_Data& data, ZK_Renderer_Data const* renderer, ZK_Rendition const& rendition,
+                     bool indexed) {
     ZK_Net_Data const& net = *rendition.net();
-    data.color = resolved_color(net.color->front_color.rgb, renderer);
-    data.contrast_color = resolved_color(net.color->contrast_color.rgb, renderer);
+    ZK_RGB32 const front = net.color->front_color.rgb;
+    ZK_RGB32 const contrast = net.color->contrast_color.rgb;
+    data.color = indexed ? resolved_color(front, renderer) : unmatched_color(front);
+    data.contrast_color = indexed ? resolved_color(contrast, renderer) : unmatched_color(contrast);
     data.pattern = span_fill_pattern(*net.face);
 }
 
@@ -45,6 +49,7 @@ struct Batch_Flush {
 };
 
 // Scan-converts every triangle of the strip; `color_of(k)` gives triangle k's colour, or null to keep the data's.
+// Colours of their own go to the RGB32 rasterizer only, which reads no palette index.
 template <class Attributes, class Vertex_Attributes, class Color_Of>
 void scan_strip(ZK_Renderer_Data const* renderer, ZK_Rendition const& rendition, int count, ZK_DCI_Point const* points,
                 ZK_Span_Data& data, ZK_Span_Rasterizer* rasterizer, Vertex_Attributes attributes_of,
@@ -57,7 +62,7 @@ void scan_strip(ZK_Renderer_Data const* renderer, ZK_Rendition const& rendition,
         Scan_Vertex<Attributes> const v1{with_offset(points[k + 1], offset), attributes_of(k + 1)};
         Scan_Vertex<Attributes> const v2{with_offset(points[k + 2], offset), attributes_of(k + 2)};
         if (ZK_RGB32 const* color = color_of(k); color && !(v0.point.y == v1.point.y && v1.point.y == v2.point.y))
-            data.color = resolved_color(*color, renderer);
+            data.color = unmatched_color(*color);
         scan_triangle<Attributes>(v0, v1, v2, batch, flush);
     }
 }
@@ -162,9 +167,9 @@ void ZR_Standard_Draw_DCI_Polytriangle(ZK_Renderer_Data const* renderer, ZK_Rend
     if (routed_elsewhere(renderer, rendition, count, points, Plain{}, nullptr, false, prepare_flat_piece,
                          ZR_Redraw_Clipped_Triangle))
         return;
-    ZK_Span_Data data;
-    setup_span_data(data, renderer, *rendition);
     bool const rgb32 = renderer->current_renderer_options.color_system() == ZK_Color_System::rgb32;
+    ZK_Span_Data data;
+    setup_span_data(data, renderer, *rendition, !rgb32);
     scan_strip<No_Attributes>(renderer, *rendition, count, points, data,
                               rgb32 ? ZR_Rasterize_DC_Spans_C24_C : ZR_Rasterize_DC_Spans_C08_U, no_vertex_attributes,
                               [](int) -> ZK_RGB32 const* { return nullptr; });
@@ -180,7 +185,7 @@ void ZR_Standard_Draw_DCI_Colorized_Polytriangle(ZK_Renderer_Data const* rendere
                          ZR_Redraw_Clipped_Triangle))
         return;
     ZK_Span_Data data;
-    setup_span_data(data, renderer, *rendition);
+    setup_span_data(data, renderer, *rendition, false);
     scan_strip<No_Attributes>(renderer, *rendition, count, points, data, ZR_Rasterize_DC_Spans_C24_C,
                               no_vertex_attributes, [&](int k) { return &view.color(k); });
 }
@@ -195,7 +200,7 @@ void ZR_Standard_Draw_DCI_Gouraud_Polytriangle(ZK_Renderer_Data const* renderer,
         return;
     // The clear bits of a transparent pattern are painted in the front colour.
     ZK_Span_Data data;
-    setup_span_data(data, renderer, *rendition);
+    setup_span_data(data, renderer, *rendition, false);
     int const offset = rendition->net()->face->depth_offset;
     ZK_Span_Batch batch;
     Batch_Flush flush{renderer, rendition, &data, ZR_Rasterize_DC_Spans_C24_G};

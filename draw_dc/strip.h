@@ -18,6 +18,13 @@ bool has_complex_clip(ZK_Rendition const& rendition);
 // The strip's points as floats, exactly.
 void to_float_points(int count, ZK_DCI_Point const* points, ZK_Point* out);
 
+// The region's pieces of one triangle, in the region's precision: sets of two precisions do not meet.
+ZK_Contour_Set pieces_of(ZK_Contour_Set const& region, ZK_Point const* corners);
+
+// Triangulates the pieces in the plane of the screen; pieces of a double-precision region reach the callback
+// narrowed to floats.
+void triangulate_pieces(ZK_Contour_Set& pieces, ZK_Contour_Set_Data::Plain_Triangle_Callback callback, void* context);
+
 // Cuts each strip triangle against the complex clip (moved by the viewport origin) and hands the pieces of each
 // triangle to `redraw` (context, triangle index, its three float points, the pieces' set) on a rendition without
 // complex clip. Triangles whose bounds miss the region's are skipped before any allocation.

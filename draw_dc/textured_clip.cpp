@@ -35,16 +35,15 @@ void weights(ZK_Point const* p, ZK_Point const& v, float& u, float& t) {
     t = static_cast<float>(static_cast<double>(nt) / det);
 }
 
-// A contour over the triangle that runs the way the clip operations expect.
-ZK_Contour_Set triangle_contour(ZK_Point const* p, ZK_Point (&reversed)[3]) {
+// The triangle's corners in the order its contour runs: reversed when they turn counter-clockwise.
+ZK_Point const* contour_order(ZK_Point const* p, ZK_Point (&reversed)[3]) {
     float const turn = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
-    if (turn > 0) {
-        reversed[0] = p[2];
-        reversed[1] = p[1];
-        reversed[2] = p[0];
-        return ZK_Contour_Set(3, reversed, false);
-    }
-    return ZK_Contour_Set(3, p, false);
+    if (!(turn > 0))
+        return p;
+    reversed[0] = p[2];
+    reversed[1] = p[1];
+    reversed[2] = p[0];
+    return reversed;
 }
 
 } // namespace
@@ -133,7 +132,7 @@ void draw_textured_through_dc(ZK_Renderer_Data const* renderer, ZK_Rendition con
     for (int k = 0; k + 2 < count; ++k) {
         ZK_Point const* corners = floats.data() + k;
         ZK_Point reversed[3];
-        ZK_Contour_Set pieces = region.intersect(triangle_contour(corners, reversed));
+        ZK_Contour_Set pieces = pieces_of(region, contour_order(corners, reversed));
         if (!pieces || pieces->contour_count == 0)
             continue;
         std::ptrdiff_t const first = k;
@@ -142,8 +141,7 @@ void draw_textured_through_dc(ZK_Renderer_Data const* renderer, ZK_Rendition con
         context.parameters = parameters + first * parameter_width;
         context.w = w ? w + first : nullptr;
         context.normals = normals ? normals + first : nullptr;
-        pieces.modify().force_projection(ZK_Vector{0, 0, 1});
-        pieces->triangulate(ZR_Textured_Clip_Triangle_Callback, &context);
+        triangulate_pieces(pieces, ZR_Textured_Clip_Triangle_Callback, &context);
     }
 }
 

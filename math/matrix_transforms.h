@@ -101,10 +101,8 @@ void shortcut_batch(int count, ZK_Point_Of<Real> const* in, ZK_Point_Of<Real>* o
 template <class Real, class In, class Out>
 void transform_vector(Real const (&m)[4][4], ZK_Vector_Of<In> const& v, ZK_Vector_Of<Out>& out) {
     using R = Wide<Real, In>;
-    ZK_Vector_Of<R> turned;
-    turned.x = m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z;
-    turned.y = m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z;
-    turned.z = m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z;
+    ZK_Vector_Of<R> turned{m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+                           m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
     turned.normalize();
     out = {static_cast<Out>(turned.x), static_cast<Out>(turned.y), static_cast<Out>(turned.z)};
 }

@@ -25,7 +25,11 @@ void ZR_Setup_Fixed_Step(ZK_Fixed_Step& stepper, int start, int end, int count) 
     case 2: stepper.step = shifted >> 1; return; // exact: the low 16 bits are 0
     case 4: stepper.step = shifted >> 2; return;
     case 8: stepper.step = shifted >> 3; return;
-    default: stepper.step = static_cast<std::int32_t>(std::int64_t{shifted} / count); return;
+    // A positive count divides in 32 bits, which is faster and gives the same quotient; the 64-bit division keeps
+    // the minimum over -1 defined.
+    default:
+        stepper.step = count > 0 ? shifted / count : static_cast<std::int32_t>(std::int64_t{shifted} / count);
+        return;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace zorvi::detail {
@@ -45,6 +46,16 @@ struct RGB32_Sender {
     }
 };
 
+// A run of one colour. The RGB32 run is stored as words because the compiler vectorises that loop and not a copy
+// of the four-byte record.
+void fill_run(unsigned char* row, int pixels, unsigned char color) { std::fill_n(row, pixels, color); }
+void fill_run(ZK_RGB32* row, int pixels, ZK_RGB32 color) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, &color, sizeof word);
+    for (int k = 0; k < pixels; ++k)
+        std::memcpy(row + k, &word, sizeof word);
+}
+
 // One colour, with the contrast colour on the set bits of an opaque pattern.
 template <class Pixel_Type> struct Flat_Shader {
     using Pixel = Pixel_Type;
@@ -52,14 +63,26 @@ template <class Pixel_Type> struct Flat_Shader {
     Pixel color;
     Pixel contrast;
 
-    void fill(ZK_Span const&, Pixel* row, int pixels, int x0, int y, Pattern_Bits const& pattern) const {
+    // A solid row on the stack keeps what the rows before it left there, so only the pixels past the longest of those
+    // take the colour. Longer rows live in the renderer's raster buffer, which the row's receiver may use as well.
+    void fill(ZK_Span const&, Pixel* row, int pixels, int x0, int y, Pattern_Bits const& pattern) {
         if (!pattern.present()) {
-            std::fill_n(row, pixels, color);
+            bool const on_stack = pixels <= stack_row_pixels;
+            int const from = on_stack && row == kept_row ? std::min(kept_pixels, pixels) : 0;
+            fill_run(row + from, pixels - from, color);
+            if (on_stack) {
+                kept_row = row;
+                kept_pixels = std::max(kept_pixels, pixels);
+            }
             return;
         }
         for (int k = 0; k < pixels; ++k)
             row[k] = pattern.is_set(x0 + k, y) ? contrast : color;
     }
+
+private:
+    Pixel const* kept_row = nullptr;
+    int kept_pixels = 0;
 };
 
 struct RGB32_Flat_Shader : Flat_Shader<ZK_RGB32>, RGB32_Sender {

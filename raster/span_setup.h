@@ -14,4 +14,8 @@ ZK_Fill_Pattern span_fill_pattern(ZK_Face_Data const& face);
 // The colour as requested and as the renderer's palette shows it.
 ZK_Driver_Color resolved_color(ZK_RGB32 color, ZK_Renderer_Data const* renderer);
 
+// The colour as requested, with no palette index: all that the RGB32 rasterizers read, found without searching a
+// palette.
+inline ZK_Driver_Color unmatched_color(ZK_RGB32 color) { return {color, ZK_Driver_Color::no_index, color}; }
+
 } // namespace zorvi::detail

@@ -150,7 +150,9 @@ void scan_triangle(Scan_Vertex<Attributes> v0, Scan_Vertex<Attributes> v1, Scan_
     }
     if (lower_rows > 0) {
         setup_edge<Attributes>(short_edge, middle, bottom, lower_rows);
-        bool const short_starts = short_edge.x.value < long_edge.x.value;
+        // Columns are unsigned, so the sides compare as unsigned numbers.
+        bool const short_starts =
+            static_cast<std::uint32_t>(short_edge.x.value) < static_cast<std::uint32_t>(long_edge.x.value);
         ZK_Span_Edge& start = short_starts ? short_edge : long_edge;
         ZK_Span_Edge& end = short_starts ? long_edge : short_edge;
         scan_rows<Attributes>(start, end, middle.point.y, lower_rows, writer);

@@ -1,3 +1,5 @@
+#include "math/precision_visit.h"
+
 #include <zorvi/math/matrix.h>
 #include <zorvi/render/cutting_plane.h>
 
@@ -74,12 +76,9 @@ void ZK_Cutting_Plane_Set::validate_screen_planes(ZK_Matrix const& world_to_devi
             continue;
         if (!adjoint)
             plane->screen_plane = identity_plane(plane->plane_d);
-        else if (adjoint->precision == ZK_Precision::double_precision)
-            plane->screen_plane =
-                carry_plane(static_cast<ZK_Matrix_Double_Data const&>(*adjoint).elements, plane->plane_d);
         else
-            plane->screen_plane =
-                carry_plane(static_cast<ZK_Matrix_Single_Data const&>(*adjoint).elements, plane->plane_d);
+            plane->screen_plane = zorvi::detail::visit<ZK_Matrix_Single_Data, ZK_Matrix_Double_Data>(
+                *adjoint, [&](auto const& matrix) { return carry_plane(matrix.elements, plane->plane_d); });
         plane->screen_key = key;
     }
     set.matrix_serial = key;

@@ -289,7 +289,7 @@ int ZK_Palette::first_available_block(int n) const {
     return -1;
 }
 
-bool ZK_Palette::is_equal_to(ZK_Palette other) const {
+bool ZK_Palette::is_equal_to(ZK_Palette const& other) const {
     if (other == *this)
         return true;
     for (int i = 0; i < entry_count; ++i) {

@@ -67,12 +67,12 @@ ZK_Renderer_Options& ZK_Renderer_Data::inherited_renderer_options() { return par
 ZK_Option_Table const& ZK_Renderer_Data::inherited_option_table() const { return parent->current_options; }
 
 void ZK_Renderer_Data::set_standard_actions(bool with_frame_buffer) {
-#define ZORVI_FILL_standard(number, routine) actions[number].set(this, &routine);
-#define ZORVI_FILL_empty(number, routine) actions[number].set(this, &routine);
+#define ZORVI_FILL_standard(number, routine) actions[(number)].set(this, &(routine));
+#define ZORVI_FILL_empty(number, routine) actions[(number)].set(this, &(routine));
 #define ZORVI_FILL_kept(number, routine)
 #define ZORVI_FILL_frame_buffer(number, routine)                                                                       \
     if (with_frame_buffer)                                                                                             \
-        actions[number].set(this, &routine);
+        actions[(number)].set(this, &(routine));
 #define ZORVI_ACTION(number, name, signature, routine, fill, ...) ZORVI_FILL_##fill(number, routine)
 #include <zorvi/render/actions.inc>
 #undef ZORVI_ACTION

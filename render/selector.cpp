@@ -223,7 +223,7 @@ void ZK_Selector_Data::set_selector_actions() {
 #define ZORVI_SIGNATURE(name) ZK_Action_Signature<ZK_Action_Id::name>
 #define ZORVI_SELECT_keep(number, name, argument)
 #define ZORVI_SELECT_wrap(number, name, argument)                                                                      \
-    set_action<ZK_Action_Id::name>(&Counting<ZORVI_SIGNATURE(name), &argument>::routine);
+    set_action<ZK_Action_Id::name>(&Counting<ZORVI_SIGNATURE(name), &(argument)>::routine);
 #define ZORVI_SELECT_forward(number, name, argument)                                                                   \
     set_action<ZK_Action_Id::name>(&Forward<ZORVI_SIGNATURE(name), static_cast<ZK_Action_Id>(argument)>::routine);
 #define ZORVI_SELECT_clip_dot(number, name, argument)                                                                  \

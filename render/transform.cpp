@@ -1,3 +1,5 @@
+#include "math/precision_visit.h"
+
 #include <zorvi/render/renderer.h>
 #include <zorvi/render/rendition.h>
 #include <zorvi/render/transform.h>
@@ -14,9 +16,7 @@ constexpr int widest_depth = 32;
 // The camera's record in its own precision; an empty handle first gets a default single camera.
 template <class Visit> auto visit_camera(ZK_Camera const& camera, Visit visit) {
     camera.allocate_single_if_empty();
-    if (camera->precision == ZK_Precision::double_precision)
-        return visit(static_cast<ZK_Camera_Double_Data const&>(*camera));
-    return visit(static_cast<ZK_Camera_Single_Data const&>(*camera));
+    return zorvi::detail::visit<ZK_Camera_Single_Data, ZK_Camera_Double_Data>(*camera, visit);
 }
 
 // The greatest depth-buffer value for `bits` bits.
@@ -130,10 +130,8 @@ void ZK_Transform_Data::validate_scaled_w_limit() {
     ZK_Point_D in_object = target;
     if (modelling) {
         ZK_Adjoint_Matrix const inverse = modelling.adjoint();
-        if (inverse->precision == ZK_Precision::double_precision)
-            static_cast<ZK_Matrix_Double_Data const&>(*inverse).transform(target, in_object);
-        else
-            static_cast<ZK_Matrix_Single_Data const&>(*inverse).transform(target, in_object);
+        zorvi::detail::visit<ZK_Matrix_Single_Data, ZK_Matrix_Double_Data>(
+            *inverse, [&](auto const& matrix) { matrix.transform(target, in_object); });
     }
     double const w = in_object.x * object_to_device.element(0, 3) + in_object.y * object_to_device.element(1, 3) +
                      in_object.z * object_to_device.element(2, 3) + object_to_device.element(3, 3);

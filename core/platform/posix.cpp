@@ -407,10 +407,10 @@ bool find_version_section(int file, std::uint64_t& offset, std::uint64_t& size) 
         if (section.sh_name >= names.sh_size || section.sh_type == SHT_NOBITS ||
             !inside(section.sh_offset, section.sh_size, file_size))
             continue;
-        // The name must end inside the name table.
+        // The name, with its terminator, must lie inside the name table.
         std::size_t const room = names.sh_size - section.sh_name;
-        char const* name = text.get() + section.sh_name;
-        if (::strnlen(name, room) == sizeof version_section - 1 && std::strcmp(name, version_section) == 0) {
+        if (room >= sizeof version_section &&
+            std::memcmp(text.get() + section.sh_name, version_section, sizeof version_section) == 0) {
             offset = section.sh_offset;
             size = section.sh_size;
             return true;
@@ -531,11 +531,11 @@ std::size_t to_ansi(wchar_t const* text, char* narrow_text, std::size_t capacity
         std::size_t const length = encode(static_cast<std::uint32_t>(*c), bytes);
         if (length == 0)
             return 0;
-        if (needed + length <= capacity)
+        if (narrow_text && needed + length <= capacity)
             std::memcpy(narrow_text + needed - 1, bytes, length);
         needed += length;
     }
-    if (needed <= capacity)
+    if (narrow_text && needed <= capacity)
         narrow_text[needed - 1] = 0;
     return needed;
 }

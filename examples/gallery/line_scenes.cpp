@@ -12,8 +12,6 @@
 namespace gallery {
 namespace {
 
-enum class Lines { caps_and_joins, dash_patterns, shaded, wireframe };
-
 // A zigzag of three turns, sharp to wide, across a cell.
 std::vector<ZK_Point> zigzag(float left, float bottom, float width, float height) {
     return {{left, bottom, 0},
@@ -78,7 +76,7 @@ void shaded(ZK_Device_Data& device, ZK_Rendition& rendition, float width, float 
 }
 
 // A globe of latitude and longitude lines, lit per vertex; the segments on its far side face away and are culled.
-void wireframe(ZK_Device_Data& device, ZK_Rendition& rendition) {
+void wireframe(ZK_Device_Data& device, ZK_Rendition& rendition, float, float) {
     constexpr int rings = 12, slices = 24;
     std::vector<ZK_Point> points;
     std::vector<ZK_Vector> normals;
@@ -120,46 +118,27 @@ void wireframe(ZK_Device_Data& device, ZK_Rendition& rendition) {
     device.call<ZK_Action_Id::draw_3d_lattice>(&rendition, &lattice);
 }
 
-struct Entry {
-    Scene scene;
-    Lines kind;
-};
-
-std::vector<Entry> const& entries() {
-    static std::vector<Entry> const list = {
-        {{"caps_and_joins", "caps by row: none, square, round, triangle; joins by column"}, Lines::caps_and_joins},
-        {{"dash_patterns", "the built-in dash patterns, round dots, and a pattern fitted per segment"},
-         Lines::dash_patterns},
-        {{"shaded_lines", "wide lines coloured from point to point, solid and dashed"}, Lines::shaded},
-        {{"lit_wireframe", "a globe of lines lit per vertex, its far side removed"}, Lines::wireframe},
-    };
-    return list;
+// Clears the frame and draws one kind of line over the whole window.
+template <void (*Lines)(ZK_Device_Data&, ZK_Rendition&, float, float)>
+void line_scene(ZK_Device_Data& device, int width, int height) {
+    ZK_Rendition rendition(&device);
+    rendition.set_background_color(ZK_RGB32(255, 255, 255), false);
+    rendition.set_color(ZK_RGB32(30, 30, 30), false);
+    device.call<ZK_Action_Id::clear_drawing_buffer>(&rendition);
+    Lines(device, rendition, float(width), float(height));
 }
 
 } // namespace
 
 std::vector<Scene> const& line_scenes() {
-    static std::vector<Scene> const list = [] {
-        std::vector<Scene> out;
-        for (Entry const& entry : entries())
-            out.push_back(entry.scene);
-        return out;
-    }();
+    static std::vector<Scene> const list = {
+        {"caps_and_joins", "caps by row: none, square, round, triangle; joins by column", line_scene<caps_and_joins>},
+        {"dash_patterns", "the built-in dash patterns, round dots, and a pattern fitted per segment",
+         line_scene<dash_patterns>},
+        {"shaded_lines", "wide lines coloured from point to point, solid and dashed", line_scene<shaded>},
+        {"lit_wireframe", "a globe of lines lit per vertex, its far side removed", line_scene<wireframe>},
+    };
     return list;
-}
-
-void draw_line_scene(ZK_Device_Data& device, std::size_t index, int width, int height) {
-    ZK_Rendition rendition(&device);
-    rendition.set_background_color(ZK_RGB32(255, 255, 255), false);
-    rendition.set_color(ZK_RGB32(30, 30, 30), false);
-    device.call<ZK_Action_Id::clear_drawing_buffer>(&rendition);
-    float const w = float(width), h = float(height);
-    switch (entries().at(index).kind) {
-    case Lines::caps_and_joins: caps_and_joins(device, rendition, w, h); break;
-    case Lines::dash_patterns: dash_patterns(device, rendition, w, h); break;
-    case Lines::shaded: shaded(device, rendition, w, h); break;
-    case Lines::wireframe: wireframe(device, rendition); break;
-    }
 }
 
 } // namespace gallery

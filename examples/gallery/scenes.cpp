@@ -64,30 +64,7 @@ struct Sphere {
     std::vector<int> lengths;
 };
 
-enum class Look { flat, smooth, colored, cut, hither, clipped, pen };
-
-struct Scene_Entry {
-    Scene scene;
-    Look look;
-    ZK_Color_System system = ZK_Color_System::rgb32;
-};
-
-std::vector<Scene_Entry> const& entries() {
-    static std::vector<Scene_Entry> const list = {
-        {{"flat", "lit flat, a colour per triangle"}, Look::flat},
-        {{"smooth", "lit per vertex"}, Look::smooth},
-        {{"colored", "vertex colours, unlit"}, Look::colored},
-        {{"cut", "cut by two planes"}, Look::cut},
-        {{"hither", "through the hither plane"}, Look::hither},
-        {{"clipped", "under a clip region with a hole"}, Look::clipped},
-        {{"mapped", "lit per vertex, through a colour cube"}, Look::smooth, ZK_Color_System::mapped},
-        {{"gray8", "lit per vertex, in grey"}, Look::smooth, ZK_Color_System::gray8},
-        {{"bitonal", "lit per vertex, in black and white"}, Look::smooth, ZK_Color_System::bitonal},
-        {{"cmyk32", "lit per vertex, in four inks of 16 levels"}, Look::smooth, ZK_Color_System::cmyk32},
-        {{"pen", "filled by pen"}, Look::pen},
-    };
-    return list;
-}
+enum class Look { flat, smooth, colored, cut, hither, clipped };
 
 ZK_Camera camera_at(ZK_Point const& eye, float w_limit) {
     ZK_Camera_Single camera;
@@ -114,11 +91,8 @@ ZK_Contour_Set ring(int width, int height) {
     return ZK_Contour_Set(2, counts, points, true);
 }
 
-void draw(ZK_Device_Data& device, Look look, int width, int height) {
-    if (look == Look::pen) {
-        draw_pen_shapes(device, width, height);
-        return;
-    }
+// The sphere in one of its looks.
+template <Look look> void sphere_scene(ZK_Device_Data& device, int width, int height) {
     static Sphere const sphere;
     ZK_Rendition rendition(&device);
     rendition.set_background_color(ZK_RGB32(255, 255, 255), false);
@@ -147,6 +121,24 @@ void draw(ZK_Device_Data& device, Look look, int width, int height) {
     device.call<ZK_Action_Id::draw_3d_shell>(&rendition, &shell);
 }
 
+// The sphere and the pen shapes; the other kinds of scene follow.
+std::vector<Scene> const& device_scenes() {
+    static std::vector<Scene> const list = {
+        {"flat", "lit flat, a colour per triangle", sphere_scene<Look::flat>},
+        {"smooth", "lit per vertex", sphere_scene<Look::smooth>},
+        {"colored", "vertex colours, unlit", sphere_scene<Look::colored>},
+        {"cut", "cut by two planes", sphere_scene<Look::cut>},
+        {"hither", "through the hither plane", sphere_scene<Look::hither>},
+        {"clipped", "under a clip region with a hole", sphere_scene<Look::clipped>},
+        {"mapped", "lit per vertex, through a colour cube", sphere_scene<Look::smooth>, ZK_Color_System::mapped},
+        {"gray8", "lit per vertex, in grey", sphere_scene<Look::smooth>, ZK_Color_System::gray8},
+        {"bitonal", "lit per vertex, in black and white", sphere_scene<Look::smooth>, ZK_Color_System::bitonal},
+        {"cmyk32", "lit per vertex, in four inks of 16 levels", sphere_scene<Look::smooth>, ZK_Color_System::cmyk32},
+        {"pen", "filled by pen", draw_pen_shapes, ZK_Color_System::rgb32, true},
+    };
+    return list;
+}
+
 } // namespace
 
 std::uint64_t Picture::checksum() const {
@@ -161,9 +153,7 @@ std::uint64_t Picture::checksum() const {
 
 std::vector<Scene> const& scenes() {
     static std::vector<Scene> const list = [] {
-        std::vector<Scene> out;
-        for (Scene_Entry const& entry : entries())
-            out.push_back(entry.scene);
+        std::vector<Scene> out = device_scenes();
         out.insert(out.end(), shape_scenes().begin(), shape_scenes().end());
         out.insert(out.end(), surface_scenes().begin(), surface_scenes().end());
         out.insert(out.end(), line_scenes().begin(), line_scenes().end());
@@ -173,20 +163,14 @@ std::vector<Scene> const& scenes() {
 }
 
 Picture render_scene(std::size_t index, int width, int height, std::wstring const& driver_folder, std::string& error) {
-#if defined(_WIN32)
-    std::wstring const module = std::wstring(offscreen_module_name) + L".dll";
-#else
-    std::wstring const module = std::wstring(offscreen_module_name) + L".so";
-#endif
+    wchar_t const* const module = offscreen_module_file;
+    Scene const& scene = scenes().at(index);
     ZK_Dynamic_Load_Status status;
-    // The built-in scenes come first; the shape scenes follow them, then the surface scenes, then the line scenes.
-    Scene_Entry const* const entry = index < entries().size() ? &entries()[index] : nullptr;
-    wchar_t const* const create_routine =
-        entry && entry->look == Look::pen ? offscreen_create_plotter_routine : offscreen_create_routine;
+    wchar_t const* const create_routine = scene.plotter ? offscreen_create_plotter_routine : offscreen_create_routine;
     auto const create = reinterpret_cast<Offscreen_Create>(
-        ZR_Load_Dynamic_Routine(module.c_str(), create_routine, driver_folder.c_str(), &status));
+        ZR_Load_Dynamic_Routine(module, create_routine, driver_folder.c_str(), &status));
     auto const pixels = reinterpret_cast<Offscreen_Pixels>(
-        ZR_Load_Dynamic_Routine(module.c_str(), offscreen_pixels_routine, driver_folder.c_str(), &status));
+        ZR_Load_Dynamic_Routine(module, offscreen_pixels_routine, driver_folder.c_str(), &status));
     if (!create || !pixels) {
         error = "the off-screen driver did not load (status " + std::to_string(status.value) + ")";
         return {};
@@ -195,24 +179,14 @@ Picture render_scene(std::size_t index, int width, int height, std::wstring cons
     {
         ZK_Device_Data* device = create(width, height, true);
         ZK_Renderer const holder(device);
-        std::size_t const shapes_end = entries().size() + shape_scenes().size();
-        std::size_t const surfaces_end = shapes_end + surface_scenes().size();
-        if (!entry && index < shapes_end) {
-            draw_shape_scene(*device, index - entries().size(), width, height);
-        } else if (!entry && index < surfaces_end) {
-            draw_surface_scene(*device, index - shapes_end, width, height);
-        } else if (!entry) {
-            draw_line_scene(*device, index - surfaces_end, width, height);
-        } else {
-            if (entry->system != ZK_Color_System::rgb32)
-                use_color_system(*device, entry->system);
-            draw(*device, entry->look, width, height);
-        }
+        if (scene.system != ZK_Color_System::rgb32)
+            use_color_system(*device, scene.system);
+        scene.draw(*device, width, height);
         ZK_RGB32 const* frame = pixels(device);
         picture = {width, height, std::vector<ZK_RGB32>(frame, frame + std::size_t(width) * std::size_t(height))};
     }
-    ZR_Unload_Dynamic_Routine(module.c_str(), create_routine, driver_folder.c_str());
-    ZR_Unload_Dynamic_Routine(module.c_str(), offscreen_pixels_routine, driver_folder.c_str());
+    ZR_Unload_Dynamic_Routine(module, create_routine, driver_folder.c_str());
+    ZR_Unload_Dynamic_Routine(module, offscreen_pixels_routine, driver_folder.c_str());
     return picture;
 }
 

@@ -3,10 +3,13 @@
 // The scenes of the gallery. The gallery draws them on a sheet; the picture tests draw them alone and compare.
 
 #include <zorvi/math/color.h>
+#include <zorvi/math/pixel_format.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class ZK_Device_Data;
 
 namespace gallery {
 
@@ -22,6 +25,10 @@ struct Picture {
 struct Scene {
     char const* name;
     char const* caption;
+    // Clears the frame of `device`, whose window is `width` by `height` pixels, and draws the scene.
+    void (*draw)(ZK_Device_Data& device, int width, int height);
+    ZK_Color_System system = ZK_Color_System::rgb32;
+    bool plotter = false; // drawn on the driver's pen-plotter device
 };
 
 // In the order of the sheet.

@@ -10,8 +10,6 @@ namespace {
 
 using Id = ZK_Action_Id;
 
-enum class Shapes { markers, fill_patterns, hatches, stars_and_rings, ellipses };
-
 constexpr float pi = std::numbers::pi_v<float>;
 
 // A colour that runs through the hues as k goes from 0 to count.
@@ -145,7 +143,7 @@ std::vector<ZK_Point> ring(float cx, float cy, float outer, float inner, int sid
     return out;
 }
 
-void stars_and_rings(ZK_Device_Data& device, ZK_Rendition const& rendition, float width, float height) {
+void stars_and_rings(ZK_Device_Data& device, ZK_Rendition& rendition, float width, float height) {
     fill(device, rendition, star(0.2F * width, 0.8F * height, 42, 18, 5, 1, pi / 2), ZK_RGB32(220, 60, 40));
     fill(device, rendition, star(0.55F * width, 0.8F * height, 42, 0, 5, 2, pi / 2), ZK_RGB32(240, 180, 20));
     fill(device, rendition, star(0.9F * width, 0.8F * height, 40, 0, 7, 3, 0), ZK_RGB32(40, 150, 70));
@@ -189,48 +187,28 @@ void ellipses(ZK_Device_Data& device, ZK_Rendition& rendition, float width, floa
     device.call<Id::draw_2d_elliptical_arc>(&rendition, &center, &inner, pi, turn, 0, &dark);
 }
 
-struct Entry {
-    Scene scene;
-    Shapes kind;
-};
-
-std::vector<Entry> const& entries() {
-    static std::vector<Entry> const list = {
-        {{"markers", "every marker glyph, the last row across the edge"}, Shapes::markers},
-        {{"fill_patterns", "halftones, line and dot bitmaps, large and density bitmaps"}, Shapes::fill_patterns},
-        {{"hatches", "hatches crossed, shifted, dashed, dotted, opaque and inverted"}, Shapes::hatches},
-        {{"stars_and_rings", "concave and crossing stars and rings"}, Shapes::stars_and_rings},
-        {{"ellipses", "ellipses, sectors and arcs"}, Shapes::ellipses},
-    };
-    return list;
-}
-
-} // namespace
-
-std::vector<Scene> const& shape_scenes() {
-    static std::vector<Scene> const list = [] {
-        std::vector<Scene> out;
-        for (Entry const& entry : entries())
-            out.push_back(entry.scene);
-        return out;
-    }();
-    return list;
-}
-
-void draw_shape_scene(ZK_Device_Data& device, std::size_t index, int width, int height) {
+// Clears the frame and draws one kind of shape over the whole window.
+template <void (*Shapes)(ZK_Device_Data&, ZK_Rendition&, float, float)>
+void shape_scene(ZK_Device_Data& device, int width, int height) {
     ZK_Rendition rendition(&device);
     rendition.set_background_color(ZK_RGB32(255, 255, 255), false);
     rendition.set_color(ZK_RGB32(30, 30, 30), false);
     device.call<Id::clear_drawing_buffer>(&rendition);
     device.call<Id::clear_z_buffer>(&rendition);
-    float const w = float(width), h = float(height);
-    switch (entries().at(index).kind) {
-    case Shapes::markers: markers(device, rendition, w, h); break;
-    case Shapes::fill_patterns: fill_patterns(device, rendition, w, h); break;
-    case Shapes::hatches: hatches(device, rendition, w, h); break;
-    case Shapes::stars_and_rings: stars_and_rings(device, rendition, w, h); break;
-    case Shapes::ellipses: ellipses(device, rendition, w, h); break;
-    }
+    Shapes(device, rendition, float(width), float(height));
+}
+
+} // namespace
+
+std::vector<Scene> const& shape_scenes() {
+    static std::vector<Scene> const list = {
+        {"markers", "every marker glyph, the last row across the edge", shape_scene<markers>},
+        {"fill_patterns", "halftones, line and dot bitmaps, large and density bitmaps", shape_scene<fill_patterns>},
+        {"hatches", "hatches crossed, shifted, dashed, dotted, opaque and inverted", shape_scene<hatches>},
+        {"stars_and_rings", "concave and crossing stars and rings", shape_scene<stars_and_rings>},
+        {"ellipses", "ellipses, sectors and arcs", shape_scene<ellipses>},
+    };
+    return list;
 }
 
 } // namespace gallery

@@ -5,16 +5,10 @@
 
 #include "scenes.h"
 
-#include <zorvi/render/renderer.h>
-
-#include <cstddef>
 #include <vector>
 
 namespace gallery {
 
 std::vector<Scene> const& shape_scenes();
-
-// Draws shape scene `index` on `device`, whose window is `width` by `height` pixels.
-void draw_shape_scene(ZK_Device_Data& device, std::size_t index, int width, int height);
 
 } // namespace gallery

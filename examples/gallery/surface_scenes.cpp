@@ -115,10 +115,11 @@ ZK_Material textured_material(ZK_Texture const& texture) {
     return material;
 }
 
+Sphere const& sphere();
+
 void draw_sphere(ZK_Device_Data& device, ZK_Rendition& rendition, std::vector<ZK_Parameter> const* parameters) {
-    static Sphere const sphere;
     rendition.set_camera(camera_at({0.6F, 1.0F, -3.2F}, {0, 0, 0}, 2.6F), false);
-    ZK_Tristrip const strip = sphere.tristrip(parameters);
+    ZK_Tristrip const strip = sphere().tristrip(parameters);
     device.call<ZK_Action_Id::draw_3d_tristrip>(&rendition, &strip);
 }
 
@@ -148,55 +149,61 @@ void draw_star(ZK_Device_Data& device, ZK_Rendition& rendition) {
     device.call<ZK_Action_Id::draw_3d_polygon>(&rendition, &star);
 }
 
-} // namespace
-
-std::vector<Scene> const& surface_scenes() {
-    static std::vector<Scene> const list = {
-        {"per_pixel", "lit per pixel"},
-        {"gooch", "warm and cool tones"},
-        {"textured", "textured, lit per vertex"},
-        {"cube_mapped", "a cube map by the normal"},
-        {"floor", "a checkered floor in perspective"},
-        {"polygon", "a concave polygon"},
-    };
-    return list;
-}
-
-void draw_surface_scene(ZK_Device_Data& device, std::size_t index, int, int) {
-    static Sphere const sphere;
+// Clears the frame and draws with a white background and a light grey colour, as `Scene` chooses.
+template <void (*Scene)(ZK_Device_Data&, ZK_Rendition&)> void surface_scene(ZK_Device_Data& device, int, int) {
     ZK_Rendition rendition(&device);
     rendition.set_background_color(ZK_RGB32(255, 255, 255), false);
     rendition.set_color(ZK_RGB32(200, 200, 200), false);
     device.call<ZK_Action_Id::clear_drawing_buffer>(&rendition);
     device.call<ZK_Action_Id::clear_z_buffer>(&rendition);
-    switch (index) {
-    case 0:
-        add_light(rendition);
-        rendition.modify_misc().shading_mode = ZK_Shading_Mode::per_pixel;
-        rendition.modify_misc().perspective_flags = ZK_Perspective_Flags::positions;
-        draw_sphere(device, rendition, nullptr);
-        break;
-    case 1:
-        add_light(rendition);
-        rendition.set_material(ZK_Gooch_Material());
-        rendition.modify_misc().shading_mode = ZK_Shading_Mode::per_pixel;
-        draw_sphere(device, rendition, nullptr);
-        break;
-    case 2:
-        add_light(rendition);
-        rendition.set_material(textured_material(checker_texture()));
-        rendition.modify_misc().perspective_flags = ZK_Perspective_Flags::parameters;
-        draw_sphere(device, rendition, &sphere.texture_parameters);
-        break;
-    case 3:
-        add_light(rendition);
-        rendition.set_material(textured_material(cube_map()));
-        rendition.modify_misc().shading_mode = ZK_Shading_Mode::per_pixel;
-        draw_sphere(device, rendition, &sphere.direction_parameters);
-        break;
-    case 4: draw_floor(device, rendition); break;
-    default: draw_star(device, rendition); break;
-    }
+    Scene(device, rendition);
+}
+
+Sphere const& sphere() {
+    static Sphere const shape;
+    return shape;
+}
+
+void per_pixel(ZK_Device_Data& device, ZK_Rendition& rendition) {
+    add_light(rendition);
+    rendition.modify_misc().shading_mode = ZK_Shading_Mode::per_pixel;
+    rendition.modify_misc().perspective_flags = ZK_Perspective_Flags::positions;
+    draw_sphere(device, rendition, nullptr);
+}
+
+void gooch(ZK_Device_Data& device, ZK_Rendition& rendition) {
+    add_light(rendition);
+    rendition.set_material(ZK_Gooch_Material());
+    rendition.modify_misc().shading_mode = ZK_Shading_Mode::per_pixel;
+    draw_sphere(device, rendition, nullptr);
+}
+
+void textured(ZK_Device_Data& device, ZK_Rendition& rendition) {
+    add_light(rendition);
+    rendition.set_material(textured_material(checker_texture()));
+    rendition.modify_misc().perspective_flags = ZK_Perspective_Flags::parameters;
+    draw_sphere(device, rendition, &sphere().texture_parameters);
+}
+
+void cube_mapped(ZK_Device_Data& device, ZK_Rendition& rendition) {
+    add_light(rendition);
+    rendition.set_material(textured_material(cube_map()));
+    rendition.modify_misc().shading_mode = ZK_Shading_Mode::per_pixel;
+    draw_sphere(device, rendition, &sphere().direction_parameters);
+}
+
+} // namespace
+
+std::vector<Scene> const& surface_scenes() {
+    static std::vector<Scene> const list = {
+        {"per_pixel", "lit per pixel", surface_scene<per_pixel>},
+        {"gooch", "warm and cool tones", surface_scene<gooch>},
+        {"textured", "textured, lit per vertex", surface_scene<textured>},
+        {"cube_mapped", "a cube map by the normal", surface_scene<cube_mapped>},
+        {"floor", "a checkered floor in perspective", surface_scene<draw_floor>},
+        {"polygon", "a concave polygon", surface_scene<draw_star>},
+    };
+    return list;
 }
 
 } // namespace gallery

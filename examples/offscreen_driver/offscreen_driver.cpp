@@ -210,7 +210,27 @@ private:
             ZR_Standard_Draw_DCI_RGB32_Image(renderer, rendition, first, second, row_step, block, resolution, packing);
             return;
         }
+        if (device.depth.empty()) {
+            device.copy_block(first, second, row_step, block);
+            return;
+        }
         device.put_block(first, second, row_step, block, [](ZK_RGB32 const* row, std::int64_t i) { return row[i]; });
+    }
+
+    // Rows in the frame's own form and without depth are copied as they stand.
+    void copy_block(ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step, ZK_RGB32 const* block) {
+        std::int64_t const left = std::max<std::int64_t>(first->x, 0);
+        std::int64_t const right = std::min<std::int64_t>(std::int64_t{second->x} + 1, width);
+        if (left >= right)
+            return;
+        for (int y = first->y, k = 0; y >= second->y; --y, ++k) {
+            if (y < 0 || y >= height)
+                continue;
+            auto const* row = reinterpret_cast<ZK_RGB32 const*>(reinterpret_cast<unsigned char const*>(block) +
+                                                                std::int64_t{k} * row_step);
+            std::copy_n(row + (left - first->x), right - left,
+                        pixels.data() + std::size_t(height - 1 - y) * std::size_t(width) + left);
+        }
     }
 
     static void draw_index8_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,

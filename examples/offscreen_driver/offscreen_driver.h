@@ -9,8 +9,12 @@
 
 class ZK_Device_Data;
 
-// The module's file name without its suffix.
-inline constexpr wchar_t offscreen_module_name[] = L"zorvi_offscreen";
+// The module's file name.
+#if defined(_WIN32)
+inline constexpr wchar_t offscreen_module_file[] = L"zorvi_offscreen.dll";
+#else
+inline constexpr wchar_t offscreen_module_file[] = L"zorvi_offscreen.so";
+#endif
 
 // A frame of `width` x `height` pixels in memory, with a depth buffer when `depth` is true. Null when the size is not
 // positive. The device is counted: hold it in a ZK_Renderer.

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <elf.h>
+#endif
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -265,6 +269,40 @@ TEST(Dynamic_Load, NeverStartsATruncatedModule) {
     }
     EXPECT_FALSE(started("zf_cut"));
 }
+
+#if !defined(_WIN32)
+// A section whose name runs to the end of the name table without its terminator has no name to compare.
+TEST(Dynamic_Load, ReadsNoSectionNameBeyondItsTable) {
+    char const names[] = "\0.zorvi_module"; // the table holds all but the literal's own terminator
+    std::size_t const names_size = sizeof names - 1;
+    Elf64_Ehdr header{};
+    std::memcpy(header.e_ident, ELFMAG, SELFMAG);
+    header.e_ident[EI_CLASS] = ELFCLASS64;
+    header.e_ident[EI_DATA] = ELFDATA2LSB;
+    header.e_ident[EI_VERSION] = EV_CURRENT;
+    header.e_type = ET_DYN;
+    header.e_version = EV_CURRENT;
+    header.e_ehsize = sizeof header;
+    header.e_shentsize = sizeof(Elf64_Shdr);
+    header.e_shnum = 2;
+    header.e_shstrndx = 1;
+    header.e_shoff = sizeof header + names_size;
+    Elf64_Shdr sections[2]{};
+    sections[1].sh_name = 1;
+    sections[1].sh_type = SHT_STRTAB;
+    sections[1].sh_offset = sizeof header;
+    sections[1].sh_size = names_size;
+    {
+        std::ofstream file(fs::path(folder()) / module(L"zf_unended"), std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<char const*>(&header), sizeof header);
+        file.write(names, static_cast<std::streamsize>(names_size));
+        file.write(reinterpret_cast<char const*>(sections), sizeof sections);
+    }
+    Loaded const loaded = load(L"zf_unended");
+    EXPECT_EQ(loaded.routine, nullptr);
+    EXPECT_EQ(loaded.status, ZK_Dynamic_Load_Status::no_version);
+}
+#endif
 
 #if defined(_WIN32)
 // The library's own version resource declares the product version that it accepts of drivers.

@@ -21,6 +21,7 @@ struct Strip_Call {
     std::vector<ZK_Parameter> parameters;
     int width = 0;
     bool has_positions = false;
+    std::vector<ZK_Point_D> positions;
     bool rendition_has_planes = false;
 };
 
@@ -29,9 +30,12 @@ inline std::vector<Strip_Call>& calls() {
     return log;
 }
 
-template <class P> void add_points(Strip_Call& call, int count, P const* points) {
+template <class P> void add_points(std::vector<ZK_Point_D>& out, int count, P const* points) {
     for (int i = 0; i < count; ++i)
-        call.points.push_back({double(points[i].x), double(points[i].y), double(points[i].z)});
+        out.push_back({double(points[i].x), double(points[i].y), double(points[i].z)});
+}
+template <class P> void add_points(Strip_Call& call, int count, P const* points) {
+    add_points(call.points, count, points);
 }
 
 template <class T> std::vector<T> copy_of(T const* values, int count) {
@@ -81,6 +85,8 @@ template <int Record, class P> struct Recorder<Record, zorvi::actions::Phong<P>>
         call.normals = copy_of(normals, count);
         call.colors = copy_of(colors, count);
         call.has_positions = positions != nullptr;
+        if (positions)
+            add_points(call.positions, count, positions);
         call.w = copy_of(w, count);
     }
 };

@@ -148,4 +148,35 @@ TEST(TexturedStrip, WideParameterSetsFollowTheirPointsPastSkippedTriangles) {
     EXPECT_EQ(last.parameters[5], (ZK_Parameter{4, 1, 0}));
 }
 
+// Short strips follow the frame of the other kinds: passed on whole when inside, the integer one from two points.
+TEST(TexturedStrip, ShortStripsInsideArePassedOn) {
+    ZK_Point const floats[2] = {{10, 10, 100}, {60, 10, 150}};
+    struct Case {
+        bool integer;
+        int count;
+        int record; // the action reached, or -1
+    };
+    Case const cases[] = {{false, 2, int(draw_2di_textured_polytriangle)},
+                          {false, 1, int(draw_2di_textured_polytriangle)},
+                          {true, 2, int(draw_dci_textured_polytriangle)},
+                          {true, 1, -1}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.integer << " " << c.count);
+        Textured_Fixture f;
+        if (c.integer)
+            ZR_Standard_Draw_2DI_Textured_Polytriangle(f.device, &f.rendition, c.count, strip, nullptr, parameters, 1,
+                                                       nullptr, nullptr);
+        else
+            ZR_Standard_Draw_2D_Textured_Polytriangle(f.device, &f.rendition, c.count, floats, nullptr, parameters, 1,
+                                                      nullptr, nullptr);
+        if (c.record < 0) {
+            EXPECT_TRUE(calls().empty());
+            continue;
+        }
+        ASSERT_EQ(calls().size(), 1U);
+        EXPECT_EQ(calls()[0].record, c.record);
+        EXPECT_EQ(calls()[0].points.size(), std::size_t(c.count));
+    }
+}
+
 } // namespace

@@ -188,6 +188,25 @@ TEST(Strip2D, LongStripsGiveBackTheirBlocks) {
     EXPECT_EQ(records(), (std::vector<int>{12, 12, 12, 12, 12}));
 }
 
+// A strip of up to 64 points, unclipped or cut to the window, reaches the pixels of the device without a block.
+TEST(StripPixels, ColorizedStripsOfUpTo64PointsAllocateNothing) {
+    support::Pixel_Device* device = new support::Pixel_Device(700, 60);
+    ZK_Renderer const holder(device);
+    ZK_Rendition const rendition(device);
+    std::vector<ZK_RGB32> colors;
+    for (int i = 0; i < 62; ++i)
+        colors.push_back(ZK_RGB32(40 + 3 * i, 200 - 3 * i, 90));
+    for (float const x0 : {5.0F, -30.0F}) {
+        SCOPED_TRACE(x0);
+        std::vector<ZK_Point> const strip = zigzag(64, x0);
+        device->clear();
+        support::Counting_Hooks hooks;
+        device->call<draw_2d_colorized_polytriangle>(&rendition, 64, strip.data(), colors.data(), false);
+        EXPECT_EQ(hooks.allocations(), 0);
+        EXPECT_EQ(device->writes(300, 30), 1);
+    }
+}
+
 // A shape engine that only counts what it is asked to draw.
 class Counting_Engine final : public ZK_Shape_Engine_Data {
 public:

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -131,6 +134,29 @@ TEST(Tristrip, OneSegmentColourColoursEveryTriangle) {
     }
 }
 
+// A list marked natural that is longer than the natural one: its strip passes over the points twice, and the run
+// buffers must hold the whole strip.
+TEST(Tristrip, ARunHoldsAStripLongerThanThePointsWhateverTheNaturalMark) {
+    int const n = 70, strip_points = 2 * n;
+    std::vector<ZK_Point> points;
+    for (int i = 0; i < n; ++i)
+        points.push_back({-0.9F + 1.8F * float(i) / n, i % 2 ? 0.4F : -0.4F, 0});
+    std::vector<int> list = {0, 1};
+    for (int j = 2; j < strip_points; ++j)
+        list.insert(list.end(), {j % n, j - 2});
+    list[list.size() - 2] = ~list[list.size() - 2];
+    list.back() = ~list.back();
+    std::vector<ZK_Vector> const normals(strip_points - 2, ZK_Vector{0, 0, -1});
+    Tristrip_Fixture f;
+    f.rendition.modify_misc().cull = true; // the walk, not the whole set
+    ZK_Tristrip strip = strip_of(points, list);
+    strip.modify().set_segment_normals(strip_points - 2, normals.data(), true);
+    strip.modify().natural_connectivity = true;
+    f.draw(strip);
+    EXPECT_EQ(records(), (std::vector<int>{10}));
+    EXPECT_EQ(sizes(), (std::vector<std::size_t>{std::size_t(strip_points)}));
+}
+
 TEST(Tristrip, PerVertexLightingShadesEachPointOncePerSide) {
     struct Case {
         bool alternate; // segment normals that alternate the side of the triangles
@@ -200,6 +226,231 @@ TEST(Tristrip, TexturedTrianglesWithSegmentColoursGoAlone) {
         EXPECT_EQ(call.parameters[2], (ZK_Parameter{float(t + 1), 0, 0}));
         EXPECT_EQ(call.colors, std::vector<ZK_RGB32>(3, colors[t]));
     }
+}
+
+// The record of the double branch that stands for a record of the float branch.
+int double_record(int record) {
+    switch (record) {
+    case 10:
+    case 11: return 14;
+    case 15:
+    case 16: return 19;
+    case 20:
+    case 21: return 24;
+    case 25: return 29;
+    case 30:
+    case 31: return 34;
+    default: return -1;
+    }
+}
+
+template <class T> bool near(std::vector<T> const& a, std::vector<T> const& b, float tolerance);
+template <> bool near(std::vector<float> const& a, std::vector<float> const& b, float tolerance) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(std::abs(a[i] - b[i]) <= tolerance))
+            return false;
+    return true;
+}
+template <class T> std::vector<float> flatten(std::vector<T> const& values) {
+    std::vector<float> out;
+    for (T const& v : values) {
+        if constexpr (std::is_same_v<T, ZK_Parameter>)
+            out.insert(out.end(), {v.u, v.v, v.w});
+        else
+            out.insert(out.end(), {float(v.x), float(v.y), float(v.z)});
+    }
+    return out;
+}
+
+// The attributes of a strip of six points, for the kinds.
+std::vector<ZK_Vector> const vertex_normals(6, ZK_Vector{0.1F, 0, -1});
+std::vector<ZK_Vector> const segment_normals(4, ZK_Vector{0, 0.1F, -1});
+ZK_RGB32 const segment_colors[4] = {{10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {40, 0, 0}};
+std::vector<ZK_RGB32> const vertex_colors = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}, {13, 14, 15}, {16, 17, 18}};
+std::vector<ZK_RGBA> const vertex_rgba(6, ZK_RGBA{0.5F, 0.25F, 1, 1});
+std::vector<ZK_Parameter> const strip_parameters = {{0, 0, 0},    {0.2F, 1, 0}, {0.4F, 0, 0},
+                                                    {0.6F, 1, 0}, {0.8F, 0, 0}, {1, 1, 0}};
+
+void light(Tristrip_Fixture& f) {
+    f.add_light();
+    f.rendition.set_material(ZK_Material(new support::Recording_Material));
+}
+
+void give_texture(Tristrip_Fixture& f) {
+    ZK_Basic_Textured_Material material;
+    material.modify().texture = ZK_Simple_Image_Texture();
+    f.rendition.set_material(material);
+}
+
+// Under a modelling matrix that halves y and moves x: world points through it, normals through its adjoint and made
+// unit length, (0, 1, -1) becoming (0, 2, -1) / sqrt 5.
+TEST(Tristrip, LitRunsCarryWorldPointsAndTurnedNormals) {
+    std::vector<ZK_Point> const points = zigzag(6);
+    std::vector<ZK_Vector> const normals(6, ZK_Vector{0, 1, -1});
+    auto const world = [&](int i) { return ZK_Point_D{points[i].x + 0.05, points[i].y * 0.5, points[i].z}; };
+    ZK_Vector_D const turned{0, 2 / std::sqrt(5.0), -1 / std::sqrt(5.0)};
+    for (bool per_pixel : {true, false}) {
+        SCOPED_TRACE(per_pixel);
+        Tristrip_Fixture f;
+        light(f);
+        ZK_Matrix modelling;
+        modelling.scale(1, 0.5F, 1);
+        modelling.translate(0.05F, 0, 0);
+        f.rendition.set_modelling_matrix(modelling, false);
+        if (per_pixel)
+            f.rendition.modify_misc().shading_mode = ZK_Shading_Mode::per_pixel;
+        ZK_Tristrip strip = strip_of(points);
+        strip.modify().set_vertex_normals(normals.data(), true);
+        f.draw(strip);
+        ASSERT_EQ(records(), (std::vector<int>{per_pixel ? 25 : 20}));
+        auto const& run = calls()[0];
+        ASSERT_EQ(run.points.size(), 6U);
+        auto const* material =
+            static_cast<support::Recording_Material const*>(f.rendition->color->front_material.get());
+        if (per_pixel) {
+            ASSERT_EQ(run.positions.size(), 6U);
+            ASSERT_EQ(run.normals.size(), 6U);
+            ASSERT_EQ(run.w.size(), 6U);
+            for (int i = 0; i < 6; ++i) {
+                EXPECT_NEAR(run.positions[i].x, world(i).x, 1e-6) << i;
+                EXPECT_NEAR(run.positions[i].y, world(i).y, 1e-6) << i;
+                EXPECT_NEAR(run.normals[i].y, turned.y, 1e-6) << i;
+                EXPECT_NEAR(run.normals[i].z, turned.z, 1e-6) << i;
+                EXPECT_GT(run.w[i], 0) << i;
+            }
+            EXPECT_TRUE(run.colors.empty());
+            EXPECT_TRUE(material->calls.empty());
+            continue;
+        }
+        // Each point shaded once, at its world point with its turned normal, the triangle's normal as orientation.
+        ASSERT_EQ(material->calls.size(), 6U);
+        for (int i = 0; i < 6; ++i) {
+            auto const& call = material->calls[i];
+            EXPECT_NEAR(call.point.x, world(i).x, 1e-6) << i;
+            EXPECT_NEAR(call.point.y, world(i).y, 1e-6) << i;
+            EXPECT_NEAR(call.normal.y, turned.y, 1e-6) << i;
+            EXPECT_TRUE(call.has_view) << i;
+            EXPECT_EQ(call.base, (ZK_RGBA{-1, -1, -1, -1})) << i;
+        }
+        EXPECT_EQ(run.colors, std::vector<ZK_RGB32>(6, ZK_RGB32(51, 102, 153, 204))) << "the shaded colours";
+    }
+}
+
+// The coordinates of the points, in strip order or, for `sorted`, in the order of their x.
+std::vector<float> corners(std::vector<ZK_Point_D> points, bool sorted) {
+    if (sorted)
+        std::sort(points.begin(), points.end(), [](ZK_Point_D const& a, ZK_Point_D const& b) { return a.x < b.x; });
+    return flatten(points);
+}
+
+TEST(Tristrip, DoublePointsMakeTheSameCallsThroughTheDoubleActions) {
+    struct Case {
+        char const* name;
+        void (*setup)(Tristrip_Fixture&, ZK_Tristrip&);
+    };
+    Case const cases[] = {
+        {"plain", [](Tristrip_Fixture&, ZK_Tristrip&) {}},
+        {"colorized",
+         [](Tristrip_Fixture&, ZK_Tristrip& s) { s.modify().set_segment_colors(4, segment_colors, true); }},
+        {"Gouraud",
+         [](Tristrip_Fixture&, ZK_Tristrip& s) { s.modify().set_vertex_colors(vertex_colors.data(), true); }},
+        {"textured",
+         [](Tristrip_Fixture& f, ZK_Tristrip& s) {
+             give_texture(f);
+             s.modify().set_vertex_parameters(strip_parameters.data(), 1, true);
+             s.modify().set_vertex_normals(vertex_normals.data(), true);
+             s.modify().set_vertex_colors(vertex_colors.data(), true);
+         }},
+        {"textured, segment colours",
+         [](Tristrip_Fixture& f, ZK_Tristrip& s) {
+             give_texture(f);
+             s.modify().set_vertex_parameters(strip_parameters.data(), 1, true);
+             s.modify().set_segment_colors(4, segment_colors, true);
+         }},
+        {"Phong",
+         [](Tristrip_Fixture& f, ZK_Tristrip& s) {
+             light(f);
+             f.rendition.modify_misc().shading_mode = ZK_Shading_Mode::per_pixel;
+             s.modify().set_vertex_normals(vertex_normals.data(), true);
+             s.modify().set_vertex_colors(vertex_colors.data(), true);
+         }},
+        {"Phong, segment colours",
+         [](Tristrip_Fixture& f, ZK_Tristrip& s) {
+             light(f);
+             f.rendition.modify_misc().shading_mode = ZK_Shading_Mode::per_pixel;
+             s.modify().set_vertex_normals(vertex_normals.data(), true);
+             s.modify().set_segment_colors(4, segment_colors, true);
+         }},
+        {"per vertex",
+         [](Tristrip_Fixture& f, ZK_Tristrip& s) {
+             light(f);
+             s.modify().set_vertex_normals(vertex_normals.data(), true);
+         }},
+        {"flat",
+         [](Tristrip_Fixture& f, ZK_Tristrip& s) {
+             light(f);
+             f.rendition.modify_misc().shading_mode = ZK_Shading_Mode::flat;
+             s.modify().set_segment_normals(4, segment_normals.data(), true);
+         }},
+        {"flat, vertex colours",
+         [](Tristrip_Fixture& f, ZK_Tristrip& s) {
+             light(f);
+             f.rendition.modify_misc().shading_mode = ZK_Shading_Mode::flat;
+             s.modify().set_segment_normals(4, segment_normals.data(), true);
+             s.modify().set_vertex_colors(vertex_rgba.data(), true);
+         }},
+    };
+    enum class Where { inside, partly_outside, at_the_w_limit, culled };
+    for (Case const& c : cases)
+        for (Where where : {Where::inside, Where::partly_outside, Where::at_the_w_limit, Where::culled}) {
+            std::vector<ZK_Point> points = zigzag(6);
+            if (where == Where::partly_outside)
+                points[5].x = 3;
+            if (where == Where::at_the_w_limit)
+                points[3].z = -8;
+            std::vector<ZK_Point_D> points_d;
+            for (ZK_Point const& p : points)
+                points_d.push_back({p.x, p.y, p.z});
+            std::vector<strip_test::Strip_Call> drawn[2];
+            for (int precision = 0; precision < 2; ++precision) {
+                Tristrip_Fixture f;
+                ZK_Tristrip strip =
+                    precision == 0 ? ZK_Tristrip(6, points.data(), true) : ZK_Tristrip(6, points_d.data(), true);
+                c.setup(f, strip);
+                if (where == Where::culled)
+                    f.rendition.modify_misc().cull = true;
+                f.draw(strip);
+                drawn[precision] = calls();
+            }
+            std::string const name = std::string(c.name) + " " + std::to_string(int(where));
+            ASSERT_FALSE(drawn[0].empty()) << name;
+            ASSERT_EQ(drawn[0].size(), drawn[1].size()) << name;
+            // The double clipper at the w limit turns the corners of a piece round instead of sorting them by w,
+            // so pieces are compared as sets of corners.
+            bool const turned = where == Where::at_the_w_limit;
+            for (std::size_t i = 0; i < drawn[0].size(); ++i) {
+                strip_test::Strip_Call const& a = drawn[0][i];
+                strip_test::Strip_Call const& b = drawn[1][i];
+                std::string const call = name + " call " + std::to_string(i);
+                EXPECT_EQ(double_record(a.record), b.record) << call;
+                EXPECT_TRUE(near(corners(a.points, turned), corners(b.points, turned), 1e-3F)) << call;
+                EXPECT_EQ(a.colors.size(), b.colors.size()) << call;
+                EXPECT_EQ(a.single_color, b.single_color) << call;
+                EXPECT_EQ(a.normals.size(), b.normals.size()) << call;
+                EXPECT_EQ(a.w.size(), b.w.size()) << call;
+                EXPECT_EQ(a.parameters.size(), b.parameters.size()) << call;
+                EXPECT_EQ(a.width, b.width) << call;
+                EXPECT_FALSE(b.has_positions) << call;
+                if (turned)
+                    continue;
+                EXPECT_EQ(a.colors, b.colors) << call;
+                EXPECT_TRUE(near(flatten(a.normals), flatten(b.normals), 1e-5F)) << call;
+                EXPECT_TRUE(near(a.w, b.w, 1e-5F)) << call;
+                EXPECT_TRUE(near(flatten(a.parameters), flatten(b.parameters), 1e-5F)) << call;
+            }
+        }
 }
 
 TEST(Tristrip, NothingLeaksWhenAnAllocationFails) {

@@ -82,15 +82,25 @@ TEST(Polytriangle, RandomTriangulationsOfARectanglePaintEveryPixelOnce) {
 TEST(Polytriangle, TallTrianglesCoverTheirRowsAcrossBatches) {
     ZK_DCI_Point const strip[4] = {{0, 0, 0}, {0, 130, 0}, {9, 0, 0}, {9, 130, 0}};
     ZK_RGB32 const colors[4] = {{0, 0, 0}, {200, 0, 0}, {0, 200, 0}, {0, 0, 200}};
-    for (bool const gouraud : {false, true}) {
+    ZK_Vector const normals[4] = {{0, 0, 1}, {0, 1, 1}, {1, 0, 1}, {1, 1, 1}};
+    ZK_Parameter const parameters[4] = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}};
+    // Flat, Gouraud, Phong, textured, and textured lit per vertex.
+    for (int kind = 0; kind < 5; ++kind) {
         Pixel_Fixture fixture(9, 131);
-        if (gouraud)
-            ZR_Standard_Draw_DCI_Gouraud_Polytriangle(fixture.device, &fixture.rendition, 4, strip, colors);
-        else
-            ZR_Standard_Draw_DCI_Polytriangle(fixture.device, &fixture.rendition, 4, strip);
+        ZK_Rendition const* r = &fixture.rendition;
+        switch (kind) {
+        case 0: ZR_Standard_Draw_DCI_Polytriangle(fixture.device, r, 4, strip); break;
+        case 1: ZR_Standard_Draw_DCI_Gouraud_Polytriangle(fixture.device, r, 4, strip, colors); break;
+        case 2:
+            ZR_Standard_Draw_DCI_Phong_Polytriangle(fixture.device, r, 4, strip, normals, colors, nullptr, nullptr);
+            break;
+        default:
+            ZR_Standard_Draw_DCI_Textured_Polytriangle(fixture.device, r, 4, strip, colors, parameters, 1, nullptr,
+                                                       kind == 4 ? normals : nullptr);
+        }
         for (int y = 0; y < 131; ++y)
             for (int x = 0; x < 9; ++x)
-                ASSERT_EQ(fixture.device->writes(x, y), y < 130 ? 1 : 0) << gouraud << " at " << x << ", " << y;
+                ASSERT_EQ(fixture.device->writes(x, y), y < 130 ? 1 : 0) << kind << " at " << x << ", " << y;
         EXPECT_EQ(fixture.device->outside, 0);
     }
 }

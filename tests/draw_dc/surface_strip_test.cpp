@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <set>
 #include <vector>
 
 namespace {
@@ -85,6 +87,42 @@ TEST(SurfaceStrip, PixelsAreShadedWhereTheirRayMeetsTheSurface) {
     }
 }
 
+// Lit per vertex, the texture is shaded without lights and the lighting laid over it, held over a triangle whose
+// normals are equal; lit per pixel, the texture is shaded once with the lights and the normal.
+TEST(SurfaceStrip, TexturesLitPerVertexAreShadedWithoutLights) {
+    ZK_DCI_Point const triangle[3] = {{4, 4, 0}, {28, 4, 0}, {4, 28, 0}};
+    ZK_Parameter const parameters[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    ZK_Vector const equal[3] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+    ZK_Vector const different[3] = {{0, 0, -1}, {1, 0, 0}, {0, 1, -1}};
+    for (bool per_pixel : {false, true})
+        for (ZK_Vector const* normals :
+             {static_cast<ZK_Vector const*>(equal), static_cast<ZK_Vector const*>(different)}) {
+            SCOPED_TRACE(testing::Message() << per_pixel << (normals == equal ? " equal" : " different"));
+            Pixel_Fixture f(32, 32);
+            auto* material = new Recording_Material;
+            f.rendition.set_material(ZK_Material(material));
+            f.rendition.modify_color().light_set = ZK_Light_Set{ZK_Distant_Light(ZK_Vector{0, 0, -1})};
+            if (per_pixel)
+                f.rendition.modify_misc().shading_mode = ZK_Shading_Mode::per_pixel;
+            ZR_Standard_Draw_DCI_Textured_Polytriangle(f.device, &f.rendition, 3, triangle, nullptr, parameters, 1,
+                                                       nullptr, normals);
+            ASSERT_EQ(material->calls.size(), 300U); // one a pixel
+            for (Recording_Material::Call const& call : material->calls) {
+                ASSERT_EQ(call.has_normal, per_pixel);
+                ASSERT_EQ(call.lit, per_pixel);
+            }
+            std::set<std::uint32_t> colors;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    if (f.device->writes(x, y) > 0) {
+                        ZK_RGB32 const c = f.device->color(x, y);
+                        colors.insert(std::uint32_t(c.red) << 16 | std::uint32_t(c.green) << 8 | c.blue);
+                    }
+            // The material answers one colour; only lighting laid over it can vary across the triangle.
+            EXPECT_EQ(colors.size() == 1, per_pixel || normals == equal);
+        }
+}
+
 TEST(SurfaceStrip, EveryKindCoversTheSamePixels) {
     support::Random random(41);
     for (int trial = 0; trial < 20; ++trial) {
@@ -126,41 +164,82 @@ TEST(SurfaceStrip, EveryKindCoversTheSamePixels) {
     }
 }
 
+// Columns are read as unsigned 16-bit numbers, so a triangle past column 32767 covers what its copy further left
+// covers.
+TEST(SurfaceStrip, TrianglesPastColumn32767CoverWhatTheirCopiesFurtherLeftCover) {
+    int const shift = 32700;
+    ZK_DCI_Point const near_left[3] = {{60, 0, 0}, {90, 10, 0}, {40, 20, 0}};
+    ZK_DCI_Point far_right[3];
+    for (int i = 0; i < 3; ++i)
+        far_right[i] = {near_left[i].x + shift, near_left[i].y, 0};
+    ZK_Vector const normals[3] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    ZK_Parameter const parameters[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        Pixel_Fixture f(shift + 100, 21);
+        for (ZK_DCI_Point const* p :
+             {static_cast<ZK_DCI_Point const*>(near_left), static_cast<ZK_DCI_Point const*>(far_right)}) {
+            if (kind == 0)
+                ZR_Standard_Draw_DCI_Polytriangle(f.device, &f.rendition, 3, p);
+            else if (kind == 1)
+                ZR_Standard_Draw_DCI_Phong_Polytriangle(f.device, &f.rendition, 3, p, normals, nullptr, nullptr,
+                                                        nullptr);
+            else
+                ZR_Standard_Draw_DCI_Textured_Polytriangle(f.device, &f.rendition, 3, p, nullptr, parameters, 1,
+                                                           nullptr, nullptr);
+        }
+        int covered = 0;
+        for (int y = 0; y < 21; ++y)
+            for (int x = 0; x < 100; ++x) {
+                ASSERT_EQ(f.device->writes(x + shift, y), f.device->writes(x, y)) << x << " " << y;
+                covered += f.device->writes(x, y);
+            }
+        EXPECT_EQ(covered, 400); // the triangle's area
+    }
+}
+
 TEST(SurfaceStrip, PiecesUnderAComplexClipKeepTheTrianglesDepthAndAttributes) {
     // A U-shaped region over the floor's square.
     ZK_Point const outline[] = {{4, 4, 0},   {60, 4, 0},  {60, 60, 0}, {40, 60, 0},
                                 {40, 24, 0}, {24, 24, 0}, {24, 60, 0}, {4, 60, 0}};
-    ZK_Contour_Set const region(8, outline, true);
+    ZK_Point_D outline_d[8];
+    for (int i = 0; i < 8; ++i)
+        outline_d[i] = {outline[i].x, outline[i].y, outline[i].z};
     ZK_DCI_Point const points[4] = {{8, 8, 100}, {56, 8, 100}, {8, 56, 175}, {56, 56, 175}};
     ZK_Parameter const parameters[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
     ZK_RGB32 const colors[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-    Perspective_Fixture plain, clipped;
-    clipped.rendition.set_complex_clip(region, false);
-    for (Perspective_Fixture* f : {&plain, &clipped})
-        ZR_Standard_Draw_DCI_Textured_Polytriangle(f->device, &f->rendition, 4, points, colors, parameters, 1, nullptr,
-                                                   nullptr);
-    int inside = 0;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            bool const in_region = region->point_inside(ZK_Point{x + 0.5F, y + 0.5F, 0});
-            int const writes = clipped.device->writes(x, y);
-            ASSERT_LE(writes, 1) << x << " " << y;
-            if (!in_region && writes > 0) {
-                // Only pixels along the region's edges may be touched by rounding.
-                ASSERT_TRUE(region->point_inside(ZK_Point{x - 0.5F, y - 0.5F, 0}) ||
-                            region->point_inside(ZK_Point{x + 1.5F, y + 1.5F, 0}))
-                    << x << " " << y;
+    // The region in either precision.
+    for (bool wide : {false, true}) {
+        SCOPED_TRACE(wide);
+        ZK_Contour_Set const region = wide ? ZK_Contour_Set(8, outline_d, true) : ZK_Contour_Set(8, outline, true);
+        Perspective_Fixture plain, clipped;
+        clipped.rendition.set_complex_clip(region, false);
+        for (Perspective_Fixture* f : {&plain, &clipped})
+            ZR_Standard_Draw_DCI_Textured_Polytriangle(f->device, &f->rendition, 4, points, colors, parameters, 1,
+                                                       nullptr, nullptr);
+        int inside = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                bool const in_region = region->point_inside(ZK_Point{x + 0.5F, y + 0.5F, 0});
+                int const writes = clipped.device->writes(x, y);
+                ASSERT_LE(writes, 1) << x << " " << y;
+                if (!in_region && writes > 0) {
+                    // Only pixels along the region's edges may be touched by rounding.
+                    ASSERT_TRUE(region->point_inside(ZK_Point{x - 0.5F, y - 0.5F, 0}) ||
+                                region->point_inside(ZK_Point{x + 1.5F, y + 1.5F, 0}))
+                        << x << " " << y;
+                }
+                if (writes > 0 && plain.device->writes(x, y) > 0) {
+                    ASSERT_NEAR(clipped.device->depth(x, y), plain.device->depth(x, y), 2) << x << " " << y;
+                    ++inside;
+                }
             }
-            if (writes > 0 && plain.device->writes(x, y) > 0) {
-                ASSERT_NEAR(clipped.device->depth(x, y), plain.device->depth(x, y), 2) << x << " " << y;
-                ++inside;
-            }
+        EXPECT_GT(inside, 1200);
+        // Each piece corner has its parameters from its place in the whole triangle.
+        for (Recording_Material::Call const& call : clipped.material->calls) {
+            ASSERT_GE(call.parameters.at(0).u, -0.05F);
+            ASSERT_LE(call.parameters.at(0).u, 1.05F);
         }
-    EXPECT_GT(inside, 1200);
-    // Each piece corner has its parameters from its place in the whole triangle.
-    for (Recording_Material::Call const& call : clipped.material->calls) {
-        ASSERT_GE(call.parameters.at(0).u, -0.05F);
-        ASSERT_LE(call.parameters.at(0).u, 1.05F);
     }
 }
 

@@ -67,6 +67,23 @@ TEST_F(Rasterizer_Test, RowsBeyondTheStackUseTheRenderersGrowingBuffer) {
     }
 }
 
+// Solid rows reuse what earlier rows of their batch left in the row buffer, never what an earlier batch left there:
+// a row that narrows, widens again or passes through the raster buffer is all in its own colour.
+TEST_F(Rasterizer_Test, SolidRowsOfEveryWidthInABatchTakeItsColour) {
+    run(ZR_Rasterize_DC_Spans_C24_C, {span(0, 128), span(0, 128)}, 10);
+    data.color.set_rgb(ZK_RGB32(90, 80, 70), nullptr);
+    std::vector<ZK_Span> const rows = {span(2, 5), span(2, 42), span(6, 16), span(2, 92), span(0, 5000), span(1, 127)};
+    run(ZR_Rasterize_DC_Spans_C24_C, rows, 0);
+    for (int y = 0; y < static_cast<int>(rows.size()); ++y)
+        for (int x = 0; x < 128; ++x) {
+            bool const covered = x >= rows[y].start.x.column() && x < rows[y].end.x.column();
+            ASSERT_EQ(fixture.device->writes(x, y), covered ? 1 : 0) << x << ", " << y;
+            if (covered) {
+                ASSERT_EQ(fixture.device->color(x, y), ZK_RGB32(90, 80, 70)) << x << ", " << y;
+            }
+        }
+}
+
 TEST_F(Rasterizer_Test, PatternBitsFollowTheOriginAndFlags) {
     // With origin (3, 5), pixel (2, 4) reads row 7, column 7 of the bitmap.
     use_pattern_bit(7, 7);

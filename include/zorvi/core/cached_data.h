@@ -15,8 +15,9 @@ class ZK_Cache_Slot {
 public:
     ZK_Cache_Slot() = default;
     ZK_Cache_Slot(ZK_Cache_Slot const&) noexcept {}
-    ZK_Cache_Slot& operator=(ZK_Cache_Slot const&) noexcept {
-        invalidate();
+    ZK_Cache_Slot& operator=(ZK_Cache_Slot const& other) noexcept {
+        if (&other != this)
+            invalidate();
         return *this;
     }
     ~ZK_Cache_Slot() { invalidate(); }

@@ -43,7 +43,7 @@ public:
     std::atomic<std::int32_t> serial_counter = 0;
 
     // Halftone n has the 64 - n bits set whose dither rank is below 64 - n: 0 is solid, 64 empty.
-    unsigned char halftone_patterns[halftone_count][small_bitmap_bytes];
+    unsigned char halftone_patterns[halftone_count][small_bitmap_bytes] = {};
 
     // For each line pattern code: period, count, count lengths alternating dash and gap, then -1.
     std::int16_t const* const* dash_patterns = nullptr;

@@ -13,7 +13,9 @@ template <class T, int Inline = 64> class ZK_Scratch_Array {
     static_assert(std::is_trivially_copyable_v<T>);
 
 public:
-    ZK_Scratch_Array() noexcept {} // NOLINT(modernize-use-equals-default): `{}` must not zero the room
+    // NOLINTNEXTLINE(modernize-use-equals-default, cppcoreguidelines-pro-type-member-init): the room stays unset
+    ZK_Scratch_Array() noexcept {}
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): the room stays unset
     explicit ZK_Scratch_Array(std::ptrdiff_t count) { reserve(count); }
     ZK_Scratch_Array(ZK_Scratch_Array const&) = delete;
     ZK_Scratch_Array& operator=(ZK_Scratch_Array const&) = delete;

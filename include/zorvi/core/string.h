@@ -20,7 +20,8 @@ public:
     ZK_String(ZK_String const& source);
     ZK_String(ZK_String&& source) noexcept;
     ZK_String& operator=(ZK_String const& source) {
-        copy(source);
+        if (&source != this)
+            copy(source);
         return *this;
     }
     ZK_String& operator=(ZK_String&& source) noexcept;

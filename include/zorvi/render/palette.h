@@ -116,7 +116,7 @@ public:
     int first_available_block(int n) const;
 
     // The same record, or no entry in use in both with different colours.
-    bool is_equal_to(ZK_Palette other) const;
+    bool is_equal_to(ZK_Palette const& other) const;
 
 private:
     void entry_helper(int index);
