@@ -131,7 +131,7 @@ void ZK_Transform_Data::validate_scaled_w_limit() {
     if (modelling) {
         ZK_Adjoint_Matrix const inverse = modelling.adjoint();
         zorvi::detail::visit<ZK_Matrix_Single_Data, ZK_Matrix_Double_Data>(
-            *inverse, [&](auto const& matrix) { matrix.transform(target, in_object); });
+            *inverse, [&, from = target](auto const& matrix) { matrix.transform(from, in_object); });
     }
     double const w = in_object.x * object_to_device.element(0, 3) + in_object.y * object_to_device.element(1, 3) +
                      in_object.z * object_to_device.element(2, 3) + object_to_device.element(3, 3);
