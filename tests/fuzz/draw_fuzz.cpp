@@ -6,11 +6,14 @@
 #include "draw_input.h"
 #include "draw_rendition.h"
 #include "fence_device.h"
+// The library is built into the target: it may ask how far a glyph reaches, to keep DC markers inside the window.
+#include "raster/marker_glyph.h"
 
 #include <zorvi/geometry.h>
 #include <zorvi/render.h>
 #include <zorvi/shading/image.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +35,9 @@ constexpr int most_image_side = 12;
 constexpr int most_window_side = 48;
 constexpr int most_window_origin = 8;
 constexpr int color_system_count = 5;
+constexpr int bits_per_byte = 8;
+constexpr int bits_per_bitonal_pixel = 1;
+constexpr int most_row_padding = 4;
 
 constexpr std::string_view names[] = {
 #define ZORVI_ACTION(number, name, ...) #name,
@@ -57,6 +63,13 @@ struct Scene {
     // Lists that a primitive may borrow rather than copy, held until the input is done.
     std::vector<std::vector<int>> kept{};
 };
+
+// The window less `by` pixels on every side; its edges cross when nothing is left.
+ZK_Int_Rectangle shrunk(ZK_Int_Rectangle const& w, float by) {
+    int const b = by < float(most_window_side) ? static_cast<int>(std::ceil(by)) : most_window_side;
+    return {w.left + b, w.right - b, w.bottom + b, w.top - b};
+}
+bool holds_points(ZK_Int_Rectangle const& w) { return w.left <= w.right && w.bottom <= w.top; }
 
 // One point of the kind an action takes.
 template <class P> P point_for(Scene& s, bool inside) {
@@ -84,8 +97,9 @@ int colorized_count(ZK_Action_Id id, int n, bool single) {
     return elements < 0 ? 0 : elements;
 }
 
-ZK_Shared_Image image(Scene& s) {
-    int const width = s.in.in_range(0, most_image_side), height = s.in.in_range(0, most_image_side);
+ZK_Shared_Image image(Scene& s, int most_width = most_image_side, int most_height = most_image_side) {
+    int const width = s.in.in_range(0, std::min(most_width, most_image_side));
+    int const height = s.in.in_range(0, std::min(most_height, most_image_side));
     auto const format = static_cast<ZK_Image_Format>(s.in.in_range(0, static_cast<int>(ZK_Image_Format::cmyk32)));
     ZK_Shared_Image made(width, height, format, s.in.in_range(1, 4), nullptr, false);
     // Rows of a fresh image are left uninitialised: give them values.
@@ -96,8 +110,11 @@ ZK_Shared_Image image(Scene& s) {
 }
 
 // Rows of pixels between two corners inside the window, row_step bytes apart.
+// Rows of `bits_per_pixel` bits a pixel; 0 takes the whole size of a Pixel.
 template <class Pixel> struct Block {
     Block(Scene& s, int bits_per_pixel) {
+        if (bits_per_pixel == 0)
+            bits_per_pixel = static_cast<int>(bits_per_byte * sizeof(Pixel));
         first = s.in.dci_point_in(s.window);
         second = s.in.dci_point_in(s.window);
         if (s.in.flag()) {
@@ -109,7 +126,8 @@ template <class Pixel> struct Block {
         }
         std::int64_t const columns = std::max<std::int64_t>(std::int64_t{second.x} - first.x + 1, 1);
         std::int64_t const rows = std::max<std::int64_t>(std::int64_t{first.y} - second.y + 1, 1);
-        row_step = static_cast<int>((columns * bits_per_pixel + 7) / 8 + s.in.in_range(0, 4));
+        row_step = static_cast<int>((columns * bits_per_pixel + bits_per_byte - 1) / bits_per_byte +
+                                    s.in.in_range(0, most_row_padding));
         std::int64_t const size = (rows * row_step + std::int64_t{sizeof(Pixel)} - 1) / std::int64_t{sizeof(Pixel)};
         pixels = s.in.array<Pixel>(static_cast<int>(size), [&] {
             Pixel p;
@@ -250,8 +268,24 @@ template <ZK_Action_Id Id> void invoke(Scene& s) {
     auto call = [&](auto&&... arguments) { device.call<Id>(rendition, arguments...); };
     int const n = s.in.count(most_points);
     int const count = s.in.count_for(n);
+    ZK_Int_Rectangle const window = s.window;
+    struct Restore {
+        Scene& scene;
+        ZK_Int_Rectangle window;
+        ~Restore() { scene.window = window; }
+    } const restore{s, window};
 
     auto const with_points = [&]<class P>(P const*) {
+        // The DC markers, ellipses and images must lie wholly inside the window; their points keep that room.
+        if constexpr (inside && (names_has(Id, "polymarker") || names_has(Id, "ellipse") || names_has(Id, "arc"))) {
+            ZK_Marker_Data const& marker = *s.rendition->marker;
+            float const reach = names_has(Id, "polymarker")
+                                    ? zorvi::detail::marker_reach(marker.symbol) * std::fabs(float(marker.size))
+                                    : float(s.in.in_range(0, most_window_side / 2));
+            s.window = shrunk(window, reach + 1);
+            if (!holds_points(s.window))
+                return;
+        }
         auto const points = points_for<P>(s, n, inside);
         if constexpr (std::is_same_v<Signature, sig::Points<P>>) {
             call(count, points.get());
@@ -281,7 +315,13 @@ template <ZK_Action_Id Id> void invoke(Scene& s) {
                 call(count, points.get(), shades.get(), parameters.get(), given_width, normals.get());
             }
         } else if constexpr (std::is_same_v<Signature, sig::Ellipse<P>>) {
-            P const first = point_for<P>(s, inside), second = point_for<P>(s, inside);
+            // Inside the window, the radii reach no further than the room kept around the centre.
+            P const first = point_for<P>(s, inside);
+            P second = inside ? P{} : point_for<P>(s, inside);
+            if constexpr (inside) {
+                second.x = decltype(second.x)(s.in.in_range(0, window.right - s.window.right));
+                second.y = decltype(second.y)(s.in.in_range(0, window.right - s.window.right));
+            }
             ZK_RGB32 const color = s.in.color();
             call(&first, &second, s.in.any(), s.in.any(), s.in.any(), s.in.flag() ? &color : nullptr);
         } else if constexpr (std::is_same_v<Signature, sig::Dot<P>>) {
@@ -289,8 +329,10 @@ template <ZK_Action_Id Id> void invoke(Scene& s) {
             ZK_RGB32 const color = s.in.color();
             call(&at, s.in.flag() ? &color : nullptr);
         } else if constexpr (std::is_same_v<Signature, sig::Image<P>>) {
+            // Inside the window, the image hangs from its top-left pixel within the window.
             P const at = point_for<P>(s, inside);
-            ZK_Shared_Image const picture = image(s);
+            ZK_Shared_Image const picture =
+                inside ? image(s, window.right - int(at.x) + 1, int(at.y) - window.bottom + 1) : image(s);
             call(&at, &picture);
         } else if constexpr (std::is_same_v<Signature, sig::Text<P>>) {
             P const at = point_for<P>(s, inside);
@@ -305,34 +347,35 @@ template <ZK_Action_Id Id> void invoke(Scene& s) {
         } else if constexpr (std::is_same_v<Signature, sig::RGB32_Rows<P>>) {
             ZK_Packing const packing{s.in.flag() ? ZK_Packing{}.code : s.in.bits()};
             int const resolution = s.in.in_range(-2, 257);
-            rows<P, ZK_RGB32>(s, 32, [&](auto first, auto second, int step, ZK_RGB32 const* pixels) {
+            rows<P, ZK_RGB32>(s, 0, [&](auto first, auto second, int step, ZK_RGB32 const* pixels) {
                 call(first, second, step, pixels, resolution, &packing);
             });
         } else if constexpr (std::is_same_v<Signature, sig::CMYK32_Rows<P>>) {
             int const resolution = s.in.in_range(-2, 257);
-            rows<P, ZK_CMYK32>(s, 32, [&](auto first, auto second, int step, ZK_CMYK32 const* pixels) {
+            rows<P, ZK_CMYK32>(s, 0, [&](auto first, auto second, int step, ZK_CMYK32 const* pixels) {
                 call(first, second, step, pixels, resolution);
             });
         } else if constexpr (std::is_same_v<Signature, sig::Index8_Rows<P>>) {
-            rows<P, unsigned char>(s, 8, [&](auto first, auto second, int step, unsigned char const* pixels) {
+            rows<P, unsigned char>(s, 0, [&](auto first, auto second, int step, unsigned char const* pixels) {
                 call(first, second, step, pixels);
             });
         } else if constexpr (std::is_same_v<Signature, sig::Gray8_Rows<P>>) {
             int const resolution = s.in.in_range(-2, 257);
-            rows<P, unsigned char>(s, 8, [&](auto first, auto second, int step, unsigned char const* pixels) {
+            rows<P, unsigned char>(s, 0, [&](auto first, auto second, int step, unsigned char const* pixels) {
                 call(first, second, step, pixels, resolution);
             });
         } else if constexpr (std::is_same_v<Signature, sig::Bitonal_Rows<P>>) {
             ZK_Bitonal_Format const format{s.in.bits()};
-            rows<P, unsigned char>(s, 1, [&](auto first, auto second, int step, unsigned char const* pixels) {
-                call(first, second, step, pixels, &format);
-            });
+            rows<P, unsigned char>(s, bits_per_bitonal_pixel,
+                                   [&](auto first, auto second, int step, unsigned char const* pixels) {
+                                       call(first, second, step, pixels, &format);
+                                   });
         } else if constexpr (std::is_same_v<Signature, sig::Depth16_Rows<P>>) {
-            rows<P, std::uint16_t>(s, 16, [&](auto first, auto second, int step, std::uint16_t const* pixels) {
+            rows<P, std::uint16_t>(s, 0, [&](auto first, auto second, int step, std::uint16_t const* pixels) {
                 call(first, second, step, pixels);
             });
         } else if constexpr (std::is_same_v<Signature, sig::Depth32_Rows<P>>) {
-            rows<P, std::uint32_t>(s, 32, [&](auto first, auto second, int step, std::uint32_t const* pixels) {
+            rows<P, std::uint32_t>(s, 0, [&](auto first, auto second, int step, std::uint32_t const* pixels) {
                 call(first, second, step, pixels);
             });
         } else if constexpr (std::is_same_v<Signature, sig::Read<P>>) {

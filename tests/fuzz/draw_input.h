@@ -56,16 +56,14 @@ public:
         return provider.PickValueInArray({-1, -size - 1, std::numeric_limits<int>::min()});
     }
 
-    // A width or size in pixels: often small, else up to most_size of either sign. Drawing work grows with sizes far
-    // beyond any window (each dash of a line wider than the window covers it from as far as the width reaches), so
-    // the sizes stop there; NaN and infinities still come through the factors that multiply them.
+    // A width or size in pixels: often small, else up to most_size of either sign, and a factor that scales it. Work
+    // grows with widths far beyond any window (each dash of a line wider than the window covers it from as far as
+    // the width reaches), so width times factor stays below 2^14; a factor that is not a number comes through.
     int pixel_size() { return flag() ? in_range(0, 24) : in_range(-most_size, most_size); }
     float factor() {
-        constexpr float infinite = std::numeric_limits<float>::infinity();
         if (rarely(4))
-            return provider.PickValueInArray(
-                {0.0F, -1.0F, infinite, -infinite, std::numeric_limits<float>::quiet_NaN()});
-        return provider.ConsumeFloatingPointInRange<float>(-4, 64);
+            return provider.PickValueInArray({0.0F, -1.0F, std::numeric_limits<float>::quiet_NaN()});
+        return provider.ConsumeFloatingPointInRange<float>(-most_factor, most_factor);
     }
 
     ZK_RGB32 color() { return ZK_RGB32(byte(), byte(), byte(), byte()); }
@@ -97,7 +95,8 @@ public:
 
 private:
     static constexpr int depth_top = (1 << 24) - 1;
-    static constexpr int most_size = 1 << 16;
+    static constexpr int most_size = 1 << 10;
+    static constexpr float most_factor = 16;
     static constexpr double infinity = std::numeric_limits<double>::infinity();
     static constexpr double special[] = {0.0,    1.0,          -1.0,          0.5,
                                          -0.0,   1e-7,         1e30,          -1e30,

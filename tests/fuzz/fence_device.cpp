@@ -9,6 +9,8 @@ namespace fuzz {
 namespace {
 
 constexpr int bits_per_byte = 8;
+constexpr int bits_per_bitonal_pixel = 1;
+constexpr int depth_bits = 24;
 constexpr int color_cube_levels = 6;
 
 Fence_Device const& of(ZK_Renderer_Data const* renderer) { return *static_cast<Fence_Device const*>(renderer); }
@@ -22,7 +24,7 @@ Fence_Device::Fence_Device(ZK_Int_XY origin, ZK_Int_XY size, ZK_Color_System sys
     current_renderer_options.set_color_system(system);
     current_renderer_options.set_color_resolution(resolution);
     if (depth)
-        current_renderer_options.set_buffer_depth(24);
+        current_renderer_options.set_buffer_depth(depth_bits);
     if (color_cube) {
         ZK_Palette cubed;
         if (cubed.install(ZK_Color_Cube({color_cube_levels, color_cube_levels, color_cube_levels})))
@@ -77,7 +79,9 @@ void Fence_Device::take_block(ZK_DCI_Point const* first, ZK_DCI_Point const* sec
     ++const_cast<Fence_Device*>(this)->blocks;
     if (!pixels)
         return;
-    std::int64_t const bytes = (columns * bits_per_pixel + bits_per_byte - 1) / bits_per_byte;
+    std::int64_t const bits =
+        bits_per_pixel > 0 ? bits_per_pixel : static_cast<std::int64_t>(bits_per_byte * sizeof(Pixel));
+    std::int64_t const bytes = (columns * bits + bits_per_byte - 1) / bits_per_byte;
     auto const* base = reinterpret_cast<unsigned char const*>(pixels);
     unsigned sum = 0;
     for (std::int64_t k = 0; k < rows; ++k)
@@ -96,7 +100,7 @@ void Fence_Device::pass_on(ZK_Renderer_Data const* renderer, ZK_Rendition const*
 void Fence_Device::rgb32_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                               ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step,
                               ZK_RGB32 const* pixels, int resolution, ZK_Packing const* packing) {
-    of(renderer).take_block(first, second, row_step, pixels, 32);
+    of(renderer).take_block(first, second, row_step, pixels);
     pass_on<ZK_Action_Id::draw_dci_rgb32_image>(renderer, rendition, first, second, row_step, pixels, resolution,
                                                 packing);
 }
@@ -104,42 +108,42 @@ void Fence_Device::rgb32_rows(ZK_Renderer_Data const* renderer, ZK_Rendition con
 void Fence_Device::cmyk32_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                                ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step,
                                ZK_CMYK32 const* pixels, int resolution) {
-    of(renderer).take_block(first, second, row_step, pixels, 32);
+    of(renderer).take_block(first, second, row_step, pixels);
     pass_on<ZK_Action_Id::draw_dci_cmyk32_image>(renderer, rendition, first, second, row_step, pixels, resolution);
 }
 
 void Fence_Device::index8_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                                ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step,
                                unsigned char const* pixels) {
-    of(renderer).take_block(first, second, row_step, pixels, 8);
+    of(renderer).take_block(first, second, row_step, pixels);
     pass_on<ZK_Action_Id::draw_dci_index8_image>(renderer, rendition, first, second, row_step, pixels);
 }
 
 void Fence_Device::gray8_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                               ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step,
                               unsigned char const* pixels, int resolution) {
-    of(renderer).take_block(first, second, row_step, pixels, 8);
+    of(renderer).take_block(first, second, row_step, pixels);
     pass_on<ZK_Action_Id::draw_dci_gray8_image>(renderer, rendition, first, second, row_step, pixels, resolution);
 }
 
 void Fence_Device::bitonal_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                                 ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step,
                                 unsigned char const* pixels, ZK_Bitonal_Format const* format) {
-    of(renderer).take_block(first, second, row_step, pixels, 1);
+    of(renderer).take_block(first, second, row_step, pixels, bits_per_bitonal_pixel);
     pass_on<ZK_Action_Id::draw_dci_bitonal_image>(renderer, rendition, first, second, row_step, pixels, format);
 }
 
 void Fence_Device::depth16_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                                 ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step,
                                 std::uint16_t const* pixels) {
-    of(renderer).take_block(first, second, row_step, pixels, 16);
+    of(renderer).take_block(first, second, row_step, pixels);
     pass_on<ZK_Action_Id::draw_dci_depth16_image>(renderer, rendition, first, second, row_step, pixels);
 }
 
 void Fence_Device::depth32_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                                 ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step,
                                 std::uint32_t const* pixels) {
-    of(renderer).take_block(first, second, row_step, pixels, 32);
+    of(renderer).take_block(first, second, row_step, pixels);
     pass_on<ZK_Action_Id::draw_dci_depth32_image>(renderer, rendition, first, second, row_step, pixels);
 }
 

@@ -37,8 +37,9 @@ public:
 
 private:
     template <class Pixel>
+    // Rows of `bits_per_pixel` bits a pixel; 0 takes the whole size of a Pixel.
     void take_block(ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step, Pixel const* pixels,
-                    std::int64_t bits_per_pixel) const;
+                    std::int64_t bits_per_pixel = 0) const;
     void check_corners(ZK_DCI_Point const& first, ZK_DCI_Point const& second) const;
 
     template <ZK_Action_Id Id, class... Rest>
