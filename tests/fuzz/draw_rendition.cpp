@@ -45,11 +45,11 @@ void choose_line(Draw_Input& in, ZK_Rendition& rendition) {
         auto const dashes = in.array<short>(count, [&] { return static_cast<short>(in.in_range(-3, 40)); });
         line.dash_pattern = ZK_Dash_Pattern(in.count_for(count), dashes.get(), static_cast<short>(in.in_range(-2, 90)));
     }
-    line.start_cap = in.in_range(-1, 5);
-    line.end_cap = in.in_range(-1, 5);
-    line.dash_start_cap = in.in_range(-1, 5);
-    line.dash_end_cap = in.in_range(-1, 5);
-    line.join = in.in_range(-1, 5);
+    line.start_cap = static_cast<ZK_Line_Cap_Style>(in.in_range(-1, 5));
+    line.end_cap = static_cast<ZK_Line_Cap_Style>(in.in_range(-1, 5));
+    line.dash_start_cap = static_cast<ZK_Line_Cap_Style>(in.in_range(-1, 5));
+    line.dash_end_cap = static_cast<ZK_Line_Cap_Style>(in.in_range(-1, 5));
+    line.join = static_cast<ZK_Line_Join_Style>(in.in_range(-1, 5));
     line.weight = in.pixel_size();
     if (in.flag()) {
         line.miter_angle_limit = in.any_float();
