@@ -6,6 +6,7 @@
 
 #include <zorvi/geometry/contour_set.h>
 
+#include <cmath>
 #include <cstdint>
 
 namespace zorvi::detail {
@@ -47,8 +48,8 @@ template <class Real> bool boxes_meet(Edge_Box<Real> const& a, Edge_Box<Real> co
 }
 template <class Real> Edge_Box<Real> hull(Edge_Box<Real> const& a, Edge_Box<Real> const& b) {
     // A box that is not a number stays one, so that it goes on meeting every box.
-    auto const low = [](Real x, Real y) { return x != x || y < x ? y : x; };
-    auto const high = [](Real x, Real y) { return x != x || y > x ? y : x; };
+    auto const low = [](Real x, Real y) { return std::isnan(x) || y < x ? y : x; };
+    auto const high = [](Real x, Real y) { return std::isnan(x) || y > x ? y : x; };
     return {low(a.u0, b.u0), low(a.v0, b.v0), high(a.u1, b.u1), high(a.v1, b.v1)};
 }
 

@@ -27,7 +27,7 @@ bool preclip(ZK_Rendition const* rendition, ZK_Int_Rectangle const& rectangle, Z
     ZK_Point_Of<Real> const* const vertices[3] = {points, points + 1, points + 2};
     ZK_RGB32 const* const vertex_colors[3] = {colors, colors ? colors + 1 : nullptr, colors ? colors + 2 : nullptr};
     ZK_Parameter const* const vertex_parameters[3] = {parameters, parameters ? parameters + width : nullptr,
-                                                      parameters ? parameters + 2 * width : nullptr};
+                                                      parameters ? parameters + 2 * std::ptrdiff_t{width} : nullptr};
     float const vertex_w[3] = {w ? w[0] : 1.0F, w ? w[1] : 1.0F, w ? w[2] : 1.0F};
     ZK_Vector const* const vertex_normals[3] = {normals, normals ? normals + 1 : nullptr,
                                                 normals ? normals + 2 : nullptr};
