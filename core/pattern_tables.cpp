@@ -31,7 +31,8 @@ template <class Bit> constexpr Large_Bitmap draw(Bit bit) {
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
             if (bit(x, y))
-                bitmap[static_cast<std::size_t>(y * side / 8 + x / 8)] |= static_cast<unsigned char>(1U << (x % 8));
+                bitmap[static_cast<std::size_t>(y) * side / 8 + static_cast<std::size_t>(x) / 8] |=
+                    static_cast<unsigned char>(1U << (x % 8));
     return bitmap;
 }
 
@@ -176,7 +177,7 @@ constexpr int covered_bits(Series_Coverage const& series, int step) {
     if (series.sixty_fourths)
         return series.sixty_fourths[step] * bits / 64;
     float const middle = (series.thresholds[step] + series.thresholds[step + 1]) / 2;
-    return static_cast<int>(middle * bits / 100 + 0.5f);
+    return static_cast<int>(middle * bits / 100 + 0.5f); // NOLINT(bugprone-incorrect-roundings): not negative
 }
 
 template <std::size_t Series> constexpr std::array<int, bits> series_rank = ranks(coverages[Series].growth);
@@ -186,8 +187,9 @@ template <std::size_t Series> constexpr auto draw_series() {
     std::array<Large_Bitmap, static_cast<std::size_t>(series.steps)> steps{};
     for (int step = 0; step < series.steps; ++step) {
         int const count = covered_bits(series, step);
-        steps[static_cast<std::size_t>(step)] =
-            draw([count](int x, int y) { return series_rank<Series>[static_cast<std::size_t>(y * side + x)] < count; });
+        steps[static_cast<std::size_t>(step)] = draw([count](int x, int y) {
+            return series_rank<Series>[static_cast<std::size_t>(y) * side + static_cast<std::size_t>(x)] < count;
+        });
     }
     return steps;
 }

@@ -81,7 +81,7 @@ void draw_markers(ZK_Renderer_Data const* renderer, ZK_Rendition const* renditio
         case Placement::overlapping: ZR_Draw_Standard_Marker(renderer, rendition, &p, color, true); break;
         case Placement::outside: break;
         }
-        if (colorized && !single_color)
+        if (color && !single_color)
             ++color;
     }
 }

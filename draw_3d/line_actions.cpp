@@ -173,7 +173,8 @@ void draw_polyline(ZK_Renderer_Data const* renderer, ZK_Rendition const* renditi
 template <class Point>
 void draw_polymarker(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int n, Point const* points) {
     int const weight = rendition->net()->line->weight;
-    auto const r = static_cast<float>((std::int64_t{weight} - 1) / 2);
+    auto const r =
+        static_cast<float>((std::int64_t{weight} - 1) / 2); // NOLINT(bugprone-integer-division): whole pixels
     ZK_Point const radii{r, r, 0};
     for_each_marker(*rendition, n, points, nullptr, 0, [&](int, ZK_Point const& at) {
         if (weight <= 1)

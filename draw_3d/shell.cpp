@@ -95,11 +95,9 @@ private:
         bool const lit = frame.local->color->light_set && (set.vertex_normals || set.segment_normals);
         for_each_face(set, [&](int f, int, int) {
             ZK_Material const material = face_material(set, f);
-            if (!material)
-                any_unlit = true;
-            else if (readable_parameters(set) && material.diffuse_texture())
+            if (material && readable_parameters(set) && material.diffuse_texture())
                 any_textured = true;
-            else if (lit)
+            else if (material && lit)
                 any_lit = true;
             else
                 any_unlit = true;
@@ -244,11 +242,10 @@ private:
         int const mode = frame.shading_mode;
         // Turned vertex normals exist only when the normals were prepared and the mode uses them.
         bool const has_vertex_normals = bool(vertex_normals) && mode != ZK_Shading_Mode::flat && normals_wanted;
-        if (!face.material)
-            face.kind = Face_Kind::unlit;
-        else if (parameters && face.material.diffuse_texture())
+        bool const material = bool(face.material);
+        if (material && parameters && face.material.diffuse_texture())
             face.kind = Face_Kind::textured;
-        else if (lights && normals_wanted && (has_vertex_normals || face_normals))
+        else if (material && lights && normals_wanted && (has_vertex_normals || face_normals))
             face.kind = mode == ZK_Shading_Mode::per_pixel && has_vertex_normals ? Face_Kind::per_pixel
                         : has_vertex_normals && mode != ZK_Shading_Mode::flat    ? Face_Kind::per_vertex
                                                                                  : Face_Kind::flat;
@@ -593,7 +590,7 @@ private:
         bool const direct = whole && frame.all_inside && std::is_same_v<Real, float>;
         constexpr Space dc = std::is_same_v<Real, float> ? Space::dc : space;
         auto const go = [&](auto const& view) {
-            if (direct)
+            if (direct) // NOLINT(bugprone-branch-clone): one action for doubles, two for floats
                 view.template draw<dc>(r, rendition, count, p);
             else
                 view.template draw<space>(r, rendition, count, p);

@@ -184,8 +184,6 @@ void clip_or_cut(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition
 } // namespace
 } // namespace zorvi::detail
 
-using zorvi::detail::Triangle_2DW;
-
 void ZR_Draw_Clipped_2DW_Triangle(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                                   ZK_Cutting_Plane_Set const* planes, ZK_Point const* p0, ZK_Point const* p1,
                                   ZK_Point const* p2, float w0, float w1, float w2, ZK_RGB32 const* c0,

@@ -66,7 +66,7 @@ float fitted_unit(Line_Style const& style, float length) {
 
 bool advances(Line_Style const& style, float unit, float reach) {
     auto const pass = static_cast<float>(entry_sum(style) * unit);
-    return reach + pass > reach;
+    return pass >= 1 && reach + pass > reach;
 }
 
 double most_changes(Line_Style const& style, float length) {

@@ -81,8 +81,9 @@ double skip_periods(Dash_Phase& phase, float distance);
 // The unit of a fitted segment: a whole number of periods, at least one, that comes nearest to the pattern's own.
 float fitted_unit(Line_Style const& style, float length);
 
-// Whether one pass through the pattern at `unit` still moves a position as far as `reach` along a segment; a segment
-// where it does not is drawn solid.
+// Whether one pass through the pattern at `unit` spans a pixel and still moves a position as far as `reach` along a
+// segment; a segment where it does not is drawn solid. Dashes finer than a pixel cannot be seen, and drawing them
+// would cost the segment's length divided by the pass, without bound.
 bool advances(Line_Style const& style, float unit, float reach);
 
 // The most changes of state that a segment of `length` can hold; a walk that has not passed its end by then is

@@ -36,12 +36,33 @@ Box bounding_box(ZK_Contour_Set_Data const& region) {
     return box;
 }
 
+// Indices are held within this bound, so that one more or one fewer, or a count of them added, stays exact.
+constexpr std::int64_t index_bound = std::int64_t{1} << 61;
+
+std::int64_t bounded_index(float value) { return std::clamp(to_int<std::int64_t>(value), -index_bound, index_bound); }
+
 // The first index below a value and the one past the last above it, as the hatch counts them.
 std::int64_t first_index(float value) {
-    std::int64_t const i = to_int<std::int64_t>(value);
+    std::int64_t const i = bounded_index(value);
     return value < 0 ? i - 1 : i;
 }
-std::int64_t end_index(float value) { return to_int<std::int64_t>(value) + 1; }
+std::int64_t end_index(float value) { return bounded_index(value) + 1; }
+
+// Lines closer than a pixel, or dash periods shorter than one, cannot all be seen. Such a distance, in pattern units,
+// is widened to the least whole multiple of itself that spans a pixel, so that the hatch draws every so many lines or
+// periods and never more than its box has pixels across or along; one too small for a multiple spans a pixel.
+float at_least_a_pixel(float distance, float unit) {
+    float const pixels = std::fabs(distance * unit);
+    if (!(pixels < 1))
+        return distance;
+    float const times = std::ceil(1 / pixels);
+    return std::isfinite(times) ? distance * times : std::copysign(1 / std::fabs(unit), distance);
+}
+
+// No more indices from `first` than a distance of `reach` pixels holds at `pixels` apart, and one at each end.
+std::int64_t end_within(std::int64_t first, std::int64_t end, float reach, float pixels) {
+    return std::min(end, first + bounded_index(reach / std::fabs(pixels)) + 2);
+}
 
 // One family of lines as it is drawn: each line j starts at base + j offset, and t pattern units along it move by
 // `along` (with the plane's depth change).
@@ -50,6 +71,7 @@ struct Line_Family {
     float offset_x, offset_y;
     ZK_Point along;
     std::int64_t first_line, end_line, first_period, end_period;
+    float period; // of the dashes, as drawn
 };
 
 // Where the lines of one set cross the box, in line indices (across) and in periods (along).
@@ -57,8 +79,9 @@ Line_Family line_family(ZK_Parallel_Line_Set const& set, ZK_Plane const& plane, 
                         Box const& box) {
     float const cs = std::cos(set.angle), sn = std::sin(set.angle);
     float const h = cs * unit, l = sn * unit;
-    float const g = set.spacing, e = set.shift;
+    float const g = at_least_a_pixel(set.spacing, unit), e = set.shift / set.spacing * g;
     Line_Family family{};
+    family.period = at_least_a_pixel(set.period, unit);
     family.along = {h, l, -(plane.a * h + plane.b * l) / plane.c};
     family.offset_x = e * h - g * l;
     family.offset_y = e * l + g * h;
@@ -72,7 +95,7 @@ Line_Family line_family(ZK_Parallel_Line_Set const& set, ZK_Plane const& plane, 
         float const across = ry * cs - rx * sn;
         float const along = ry * sn + rx * cs;
         float const v = across / (g * unit);
-        float const w = (along - across * e / g) / (set.period * unit);
+        float const w = (along - across * e / g) / (family.period * unit);
         v_low = k == 0 ? v : std::min(v_low, v);
         v_high = k == 0 ? v : std::max(v_high, v);
         w_low = k == 0 ? w : std::min(w_low, w);
@@ -82,6 +105,9 @@ Line_Family line_family(ZK_Parallel_Line_Set const& set, ZK_Plane const& plane, 
     family.end_line = end_index(v_high);
     family.first_period = first_index(w_low);
     family.end_period = end_index(w_high);
+    float const reach = std::hypot(box.right - box.left, box.top - box.bottom);
+    family.end_line = end_within(family.first_line, family.end_line, reach, g * unit);
+    family.end_period = end_within(family.first_period, family.end_period, reach, family.period * unit);
     return family;
 }
 
@@ -128,15 +154,15 @@ void draw_family(ZK_Renderer_Data const* renderer, ZK_Rendition const& copy, ZK_
         auto at = [&](float t) {
             return ZK_Point{base.x + t * family.along.x, base.y + t * family.along.y, base.z + t * family.along.z};
         };
-        float const first_t = static_cast<float>(family.first_period) * set.period;
-        float const end_t = static_cast<float>(family.end_period) * set.period;
+        float const first_t = static_cast<float>(family.first_period) * family.period;
+        float const end_t = static_cast<float>(family.end_period) * family.period;
         if (set.dash_count <= 0) {
             Hatch_Pen{renderer, &copy, color, false}.line(at(first_t), at(end_t));
             continue;
         }
         Hatch_Pen const pen{renderer, &copy, color, inside(clip, at(first_t)) && inside(clip, at(end_t))};
         for (std::int64_t period = family.first_period; period < family.end_period; ++period) {
-            float t = static_cast<float>(period) * set.period;
+            float t = static_cast<float>(period) * family.period;
             for (int k = 0; k < set.dash_count; ++k) {
                 float const length = set.dashes[k];
                 bool const drawn = k % 2 == 0;
@@ -185,7 +211,7 @@ ZK_Plane ZR_Newell_Plane(int count, ZK_Point const* points) {
 
 void ZR_Hatch_DC_Polygon(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count,
                          ZK_Point const* points, ZK_RGB32 const* color) {
-    if (count < 3)
+    if (count < 3 || !renderer)
         return;
     ZK_Net_Data const& net = *rendition->net();
     // The polygon and any clip are taken on the screen's x-y plane, however the polygon slopes in depth.
@@ -198,7 +224,7 @@ void ZR_Hatch_DC_Polygon(ZK_Renderer_Data const* renderer, ZK_Rendition const* r
     ZK_Plane const plane = ZR_Newell_Plane(count, points);
     if (!(std::fabs(plane.c) >= edge_on))
         return;
-    float const unit = net.face->pattern_scale * (renderer ? renderer->current_renderer_options.pattern_scale() : 1.0F);
+    float const unit = net.face->pattern_scale * renderer->current_renderer_options.pattern_scale();
     ZK_Hatch_Pattern_Data const* hatch = net.face->hatch_pattern.get();
     if (!hatch || !std::isfinite(unit) || unit == 0)
         return;

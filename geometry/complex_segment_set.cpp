@@ -237,9 +237,11 @@ void ZK_Complex_Segment_Set_Data::set_natural_connectivity() {
     natural_connectivity = true;
 }
 
+// Face lengths that sum to less than one, holes only, leave a negative list length: such a list has no positions.
 int const* ZK_Complex_Segment_Set_Data::generate_segment_normal_indices() {
-    auto list = make_block<int>(block_count(connectivity_length));
-    std::iota(list.get(), list.get() + connectivity_length, 0);
+    int const positions = std::max(connectivity_length, 0);
+    auto list = make_block<int>(block_count(positions));
+    std::iota(list.get(), list.get() + positions, 0);
     adopt_array(segment_normal_indices, owned_arrays, ZK_Owned_Array::segment_normal_indices, std::move(list));
     return segment_normal_indices;
 }
@@ -254,14 +256,15 @@ ZK_Vector const* ZK_Complex_Segment_Set_Data::generate_segment_normals(int mode)
     if (!segment_normal_indices)
         generate_segment_normal_indices();
 
-    auto normals = make_block<ZK_Vector>(block_count(connectivity_length));
-    std::fill_n(normals.get(), connectivity_length, ZK_Vector{0, 0, 0});
+    int const positions = std::max(connectivity_length, 0);
+    auto normals = make_block<ZK_Vector>(block_count(positions));
+    std::fill_n(normals.get(), positions, ZK_Vector{0, 0, 0});
     if (mode == ZK_Segment_Mode::lines)
         write_face_normals<true>(*this, normals.get());
     else
         write_face_normals<false>(*this, normals.get());
     adopt_array(segment_normals, owned_arrays, ZK_Owned_Array::segment_normals, std::move(normals));
-    segment_normal_count = connectivity_length;
+    segment_normal_count = positions;
     return segment_normals;
 }
 

@@ -635,6 +635,12 @@ private:
             vtx = made;
         }
         if (l->side == right_side) {
+            // A dead pair beside the ending edge closes first; its right boundary, left of it, takes over.
+            while (l->prev && !l->prev->is_live()) {
+                l = close_and_drop(l->prev, z);
+                if (!l)
+                    return false;
+            }
             if (l->prev)
                 close_piece(l->prev, z);
             s.push(l, vtx);
@@ -700,7 +706,7 @@ void polygonize_set(ZK_Contour_Set_Data const& set, Polygon_Target<Real> const& 
     }
     if (set.mode == independent_contours && contours_face_alike(set, p)) {
         int offset = 0;
-        for (int k = 0; k < set.contour_count; offset += set.counts[k], ++k) {
+        for (int k = 0; k < set.contour_count; offset += std::max(set.counts[k], 0), ++k) {
             int const n = set.counts[k];
             if (n > most) {
                 ZK_Contour_Set_Data const one(n, p + offset, false);

@@ -10,10 +10,11 @@ using zorvi::detail::copy_block;
 
 namespace {
 
+// A negative count reads as an empty contour here too, so that the points after it are counted and copied.
 int sum_of_counts(int count, int const* counts) {
     long long total = 0;
     for (int k = 0; k < count; ++k)
-        total += counts[k];
+        total += std::max(counts[k], 0);
     return static_cast<int>(total);
 }
 

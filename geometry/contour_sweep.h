@@ -533,7 +533,7 @@ template <class Real> bool contours_face_alike(ZK_Contour_Set_Data const& set, Z
     bool have_first = false;
     ZK_Vector_Of<Real> first{};
     int offset = 0;
-    for (int k = 0; k < set.contour_count; offset += set.counts[k], ++k) {
+    for (int k = 0; k < set.contour_count; offset += std::max(set.counts[k], 0), ++k) {
         int const n = set.counts[k];
         if (n < 3)
             continue;

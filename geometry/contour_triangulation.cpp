@@ -593,7 +593,7 @@ void triangulate_set(ZK_Contour_Set_Data const& set, ZK_Contour_Triangle_Callbac
     }
     if (set.mode == independent_contours && contours_face_alike(set, p)) {
         int offset = 0;
-        for (int k = 0; k < set.contour_count; offset += set.counts[k], ++k) {
+        for (int k = 0; k < set.contour_count; offset += std::max(set.counts[k], 0), ++k) {
             ZK_Contour_Set_Data const one(set.counts[k], p + offset, false);
             triangulate_set(one, callback, user_data);
         }

@@ -140,12 +140,17 @@ void ZR_Pen_Fill_Quadrilateral(ZK_Renderer_Data const* renderer, ZK_Rendition co
                                ZK_DCI_Point const& p1, ZK_DCI_Point const& p2, ZK_DCI_Point const& p3, int pen_width) {
     int const pen = std::max(pen_width, 1);
     std::int64_t const winding = turn(p3, p0, p1);
-    if (same_xy(p1, p0) || winding == 0) {
+    // A repeated first corner has no turn either, so the repeats are told apart before the turn is read.
+    if (same_xy(p1, p0)) {
         ZR_Pen_Fill_Triangle(renderer, rendition, p1, p2, p3, pen);
         return;
     }
     if (same_xy(p0, p3)) {
         ZR_Pen_Fill_Triangle(renderer, rendition, p0, p1, p2, pen);
+        return;
+    }
+    if (winding == 0) {
+        ZR_Pen_Fill_Triangle(renderer, rendition, p1, p2, p3, pen);
         return;
     }
     if (turn(p1, p2, p3) == 0) {
@@ -195,9 +200,7 @@ void ZR_Pen_Fill_Quadrilateral(ZK_Renderer_Data const* renderer, ZK_Rendition co
     Stroke_Line line(n - 1);
     for (int k = 1; k < n; ++k) {
         high_point = high_point + high_step;
-        if (k <= m) {
-            low_point = low_point + low_step;
-        } else if (!on_top_edge) {
+        if (k > m && !on_top_edge) {
             on_top_edge = true;
             // Past the lower far vertex the low side follows the top edge.
             low_step = (s / (high - low)) * (high_far - low_far);

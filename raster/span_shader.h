@@ -84,7 +84,8 @@ void rasterize_spans(ZK_Renderer_Data const& renderer, ZK_Rendition const& rendi
                      ZK_Span const* spans, int count, int first_y, Shader& shader) {
     Row_Buffer<typename Shader::Pixel> buffer;
     Pattern_Bits const pattern(data, rendition);
-    for (int i = 0; i < count; ++i) {
+    // A shader may remember the row's address for this batch; it is made for the one batch and never used after it.
+    for (int i = 0; i < count; ++i) { // NOLINT(clang-analyzer-core.StackAddressEscape)
         ZK_Span const& span = spans[i];
         int const x0 = span.start.x.column();
         int const x1 = span.end.x.column();

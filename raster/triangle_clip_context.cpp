@@ -203,6 +203,8 @@ void ZK_Triangle_Clip_Context<Real>::cut_attributes(Clip_Vertex<Real> const& s, 
 template <class Real>
 bool ZK_Triangle_Clip_Context<Real>::clip_edge(Clip_Vertex<Real> const& s, Clip_Vertex<Real> const& e,
                                                Clip_Cut<Real>& entry, Clip_Cut<Real>& exit, bool swapped) const {
+    if (holds_nothing())
+        return false;
     constexpr Real epsilon = Clip_Traits<Real>::tolerance;
     Point const& p = s.point;
     Point const& q = e.point;
@@ -389,6 +391,8 @@ template <class Real> void ZK_Triangle_Clip_Context<Real>::clip() {
 }
 
 template <class Real> bool ZK_Triangle_Clip_Context<Real>::contains(Real x, Real y) const {
+    if (holds_nothing())
+        return false;
     Real const dx1 = v[1].x - v[0].x, dx2 = v[2].x - v[0].x, dy1 = v[1].y - v[0].y;
     Real const px = x - v[0].x;
     Real e, f;

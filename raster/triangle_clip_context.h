@@ -67,7 +67,8 @@ public:
             place(i, rectangle_listed ? i : order[i]);
     }
 
-    // An empty list: whether the triangle covers the rectangle, tested at its (left, bottom) corner.
+    // An empty list: whether the triangle covers the rectangle, tested at its (left, bottom) corner. A rectangle whose
+    // edges cross holds nothing, so no triangle covers it.
     bool contains(Real x, Real y) const;
     // Lists the four corners of the rectangle as the strip (left, bottom), (left, top), (right, bottom), (right, top).
     void list_rectangle();
@@ -91,11 +92,13 @@ public:
     float parameters_at(Real x, Real y, ZK_Parameter* out) const;
     Real z_at(Real x, Real y) const;
 
+    // An edge is never visible in a rectangle whose edges cross.
     bool clip_edge(Clip_Vertex<Real> const& start, Clip_Vertex<Real> const& end, Clip_Cut<Real>& entry,
                    Clip_Cut<Real>& exit, bool swapped = false) const;
     void insert_corners(int from, int to);
 
 private:
+    bool holds_nothing() const { return !(left <= right && bottom <= top); }
     Real plane_value(Real base, Gradient<Real> const& g, Real x, Real y) const;
     Gradient<Real> gradient(Real a0, Real a1, Real a2) const;
     void setup_gradients();

@@ -127,11 +127,12 @@ void ZK_Transform_Data::validate_scaled_w_limit() {
     auto const [target, limit] = visit_camera(camera, [](auto const& record) {
         return std::pair{precision_cast<double>(record.target), static_cast<double>(record.wlimit)};
     });
-    ZK_Point_D in_object = target;
+    ZK_Point_D const in_world = target; // a plain variable: lambdas may not capture structured bindings everywhere
+    ZK_Point_D in_object = in_world;
     if (modelling) {
         ZK_Adjoint_Matrix const inverse = modelling.adjoint();
         zorvi::detail::visit<ZK_Matrix_Single_Data, ZK_Matrix_Double_Data>(
-            *inverse, [&](auto const& matrix) { matrix.transform(target, in_object); });
+            *inverse, [&](auto const& matrix) { matrix.transform(in_world, in_object); });
     }
     double const w = in_object.x * object_to_device.element(0, 3) + in_object.y * object_to_device.element(1, 3) +
                      in_object.z * object_to_device.element(2, 3) + object_to_device.element(3, 3);

@@ -75,7 +75,7 @@ ZK_Photometric_Spot_Light::ZK_Photometric_Spot_Light(ZK_Point const& position, Z
     set_shadow_mode(photometric_spot_shadow_mode);
 }
 
-ZK_Photometric_Web_Light::ZK_Photometric_Web_Light(ZK_Point const& position, ZK_String web_file, float first,
+ZK_Photometric_Web_Light::ZK_Photometric_Web_Light(ZK_Point const& position, ZK_String const& web_file, float first,
                                                    float second, float third, float fourth)
     : ZK_Derived_Pointer(new ZK_Photometric_Web_Light_Data(position, web_file, first, second, third, fourth)) {}
 

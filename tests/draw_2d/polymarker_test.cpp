@@ -69,6 +69,12 @@ TEST(Polymarker_2D, MarkersAreJudgedByTheBoxTheirGlyphReaches) {
     ZR_Standard_Draw_2D_Colorized_Polymarker(fixture.device, &fixture.rendition, 3, points, colors, false);
     ASSERT_EQ(whole.size(), 2U);
     EXPECT_EQ(whole[1].second, colors[2]);
+
+    // Without colours every marker takes the rendition's own, however many there are.
+    whole.clear();
+    ZR_Standard_Draw_2D_Colorized_Polymarker(fixture.device, &fixture.rendition, 3, points, nullptr, false);
+    ASSERT_EQ(whole.size(), 2U);
+    EXPECT_EQ(whole[1].second, ZK_RGB32(0, 0, 0));
 }
 
 TEST(Polymarker_DC, GlyphsAreDrawnOneByOneAndShapesAllAtOnce) {

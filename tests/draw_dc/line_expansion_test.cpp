@@ -154,7 +154,8 @@ TEST(LineExpansion, PatternsThatCannotAdvanceDrawTheLineSolid) {
     float const nan = std::numeric_limits<float>::quiet_NaN();
     for (Case const& c :
          {Case{"zero dashes", {0, 0}, 1}, Case{"a negative gap", {6, -4}, 1}, Case{"a unit of 0", {30, 20}, 0},
-          Case{"a unit that is not a number", {30, 20}, nan}, Case{"a step too small to move", {1, 1}, 1e-9F}}) {
+          Case{"a unit that is not a number", {30, 20}, nan}, Case{"a step too small to move", {1, 1}, 1e-9F},
+          Case{"a pass shorter than a pixel", {1, 1}, 1e-3F}}) {
         for (int weight : {1, 5}) {
             Fixture f;
             use_dashes(f.rendition, c.dashes);

@@ -233,6 +233,29 @@ TEST_F(Hatch_Test, LinesCarryTheDepthOfThePolygonsPlane) {
     }
 }
 
+TEST_F(Hatch_Test, LinesAndDashesFinerThanAPixelAreDrawnAPixelApart) {
+    // A millionth of a unit apart, the lines would number tens of millions; a pixel apart, they cover every row.
+    struct Case {
+        char const* name;
+        float spacing;
+        int dash_count;
+        float dashes[2];
+    };
+    for (Case const& c : {Case{"lines", 1e-6F, 0, {}}, Case{"dashes", 1, 2, {1e-6F, 1e-6F}},
+                          Case{"both", 1e-30F, 2, {1e-30F, 1e-30F}}}) {
+        Pixel_Fixture local(60, 60);
+        hatch(local, ZK_Parallel_Line_Set(0, 0, 0, c.spacing, 0, c.dash_count, c.dashes));
+        draw(local, square);
+        bool const every_row = c.spacing < 1;
+        for (int y = 1; y < 24; ++y)
+            for (int x = 1; x < 24; ++x)
+                if (every_row || y == 10) {
+                    ASSERT_GT(local.device->writes(x, y), 0) << c.name << " " << x << "," << y;
+                }
+        EXPECT_LT(local.device->rows.size(), 30U * 30U * 4U) << c.name;
+    }
+}
+
 TEST_F(Hatch_Test, NothingIsDrawnWithoutSpacingOrSeenEdgeOn) {
     hatch(fixture, ZK_Parallel_Line_Set(0, 0, 0, 0, 0, 0, nullptr));
     draw(fixture, square);

@@ -74,6 +74,17 @@ TEST(ComplexSegmentSet, FaceNormalsGoWhereTheIndexListSays) {
         EXPECT_EQ(normals[k], (ZK_Vector{0, 0, 1})) << k;
 }
 
+TEST(ComplexSegmentSet, FaceLengthsOfHolesOnlyGiveNoNormalsAndNoFailure) {
+    std::array<ZK_Vector, 5> const up = {{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}}};
+    std::array<int, 2> const holes = {-3, -4};
+    ZK_Complex_Segment_Set set(5, points.data(), false);
+    set.modify().set_vertex_normals(5, up.data(), false);
+    set.modify().set_indices(2, holes.data(), indices.data(), true);
+    ASSERT_LT(set->connectivity_length, 0);
+    ASSERT_NO_THROW(set.modify().generate_segment_normals(ZK_Segment_Mode::triangles));
+    EXPECT_EQ(set->segment_normal_count, 0);
+}
+
 TEST(ComplexSegmentSet, FaceNormalsReadVertexNormalsThroughTheirOwnList) {
     // Two vertex normals, picked per position; a face of two is too short for a triangle.
     std::array<ZK_Vector, 2> const two = {{{0, 0, 1}, {0, 0, -1}}};

@@ -154,6 +154,29 @@ TEST(ContourPolygonization, RealCrossingOutlinesMakeConvexPiecesWithinTheLimit) 
     }
 }
 
+// A run that closes over the edges between and ends on an edge beside a merged pair: the merged piece takes the
+// run's end too, and no piece is lost.
+TEST(ContourPolygonization, RunEndingBesideAMergeLosesNoPiece) {
+    Contours const outline{{{-5, -1}, {3, 3}, {3, -3}, {2, 5}, {-4, -1}, {6, 4}, {-5, 4}}};
+    for (int limit : {4, 6}) {
+        Pieces<double> const out = polygonize<double>(outline, limit);
+        EXPECT_EQ(faults_of(outline, out, limit, 1), 0) << "limit " << limit;
+        // A fine grid, off the edges, finds the small piece that random samples may miss.
+        int misses = 0;
+        for (double x = -5.93; x < 6; x += 0.2)
+            for (double y = -2.87; y < 5; y += 0.2) {
+                int cover = 0;
+                for (auto const& polygon : out.polygons)
+                    for (std::size_t k = 1; k + 1 < polygon.size(); ++k) {
+                        Xy const t[3]{polygon[0], polygon[k], polygon[k + 1]};
+                        cover += oracle::in_triangle(t, {x, y});
+                    }
+                misses += cover != (oracle::inside_even_odd(outline, {x, y}) ? 1 : 0);
+            }
+        EXPECT_EQ(misses, 0) << "limit " << limit;
+    }
+}
+
 TEST(ContourPolygonization, AnyInputEnds) {
     float const nan = std::numeric_limits<float>::quiet_NaN();
     std::vector<std::vector<ZK_Point>> const inputs{

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <support/counting_hooks.h>
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -106,6 +108,28 @@ TEST(ContourSet, NegativeCountIsAnEmptyContour) {
     int const set_counts[]{-3, 4};
     ZK_Contour_Set square(2, set_counts, points.data(), false);
     EXPECT_TRUE(square->point_inside(ZK_Point{0.5F, 0.5F, 0}));
+
+    // Separate pieces are cut and handed on one by one from the same places.
+    ZK_Point const two[]{p, q, r, s, {5, 0, 0}, {6, 0, 0}, {6, 1, 0}, {5, 1, 0}};
+    int const piece_counts[]{-3, 4, 4};
+    ZK_Contour_Set pieces(3, piece_counts, two, true);
+    pieces.modify().mode = independent_contours;
+    double area = 0;
+    pieces->triangulate(
+        [](ZK_Point const* a, ZK_Point const* b, ZK_Point const* c, void* sum) {
+            *static_cast<double*>(sum) += std::abs((b->x - a->x) * (c->y - a->y) - (b->y - a->y) * (c->x - a->x)) / 2;
+        },
+        &area);
+    EXPECT_DOUBLE_EQ(area, 2);
+    // Each piece as its count and first point; the empty one comes with none.
+    std::vector<std::pair<int, ZK_Point>> delivered;
+    pieces->polygonize(
+        [](int count, ZK_Point const* points_in, void* out) {
+            static_cast<std::vector<std::pair<int, ZK_Point>>*>(out)->emplace_back(
+                count, count > 0 ? points_in[0] : ZK_Point{-1, -1, -1});
+        },
+        &delivered, 0);
+    EXPECT_EQ(delivered, (std::vector<std::pair<int, ZK_Point>>{{0, {-1, -1, -1}}, {4, p}, {4, {5, 0, 0}}}));
 }
 
 TEST(ContourSet, ProcessedSetIsMadeOnce) {

@@ -259,12 +259,24 @@ TEST_F(Pen, QuadrilateralStrokesCoverItAndStayWithinIt) {
     }
 }
 
+// A repeated corner leaves a triangle, taken from the corners in the order that fixes which of two equally long
+// edges the strokes follow: the isosceles (0,0) (20,0) (10,30) gives other strokes when its corners are rotated.
 TEST_F(Pen, ADegenerateQuadrilateralIsFilledAsItsTriangle) {
-    ZR_Pen_Fill_Triangle(renderer(), rendition(), {0, 0, 0}, {60, 10, 0}, {10, 40, 0}, 2);
-    std::vector<Polyline> const as_triangle = Strokes::lines;
-    Strokes::lines.clear();
-    ZR_Pen_Fill_Quadrilateral(renderer(), rendition(), {0, 0, 0}, {0, 0, 0}, {60, 10, 0}, {10, 40, 0}, 2);
-    EXPECT_EQ(Strokes::lines, as_triangle);
+    struct Case {
+        ZK_DCI_Point quad[4];
+        ZK_DCI_Point triangle[3];
+    } const cases[] = {
+        {{{0, 0, 0}, {0, 0, 0}, {60, 10, 0}, {10, 40, 0}}, {{0, 0, 0}, {60, 10, 0}, {10, 40, 0}}},
+        {{{0, 0, 0}, {20, 0, 0}, {10, 30, 0}, {0, 0, 0}}, {{0, 0, 0}, {20, 0, 0}, {10, 30, 0}}},
+    };
+    for (Case const& c : cases) {
+        Strokes::lines.clear();
+        ZR_Pen_Fill_Triangle(renderer(), rendition(), c.triangle[0], c.triangle[1], c.triangle[2], 2);
+        std::vector<Polyline> const as_triangle = Strokes::lines;
+        Strokes::lines.clear();
+        ZR_Pen_Fill_Quadrilateral(renderer(), rendition(), c.quad[0], c.quad[1], c.quad[2], c.quad[3], 2);
+        EXPECT_EQ(Strokes::lines, as_triangle) << c.quad[1].x;
+    }
 }
 
 // ----- shrinking

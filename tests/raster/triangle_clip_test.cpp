@@ -152,6 +152,13 @@ TYPED_TEST(Preclip_Test, WorkedCases) {
     TypeParam const miss[3] = {{-10, -10, 0}, {-5, -10, 0}, {-10, -5, 0}};
     EXPECT_FALSE(run(miss));
     EXPECT_EQ(count, -7);
+    // A rectangle whose edges cross holds nothing: no cut, and no covered corner.
+    ZK_Int_Rectangle const crossed{60, 40, 30, 20};
+    for (auto const* points : {&inside, &cover}) {
+        EXPECT_FALSE(ZR_Preclip_2D_Triangle(fixture.device, &fixture.rendition, crossed, *points, count, strip, colors,
+                                            strip_colors, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr));
+        EXPECT_EQ(count, -7);
+    }
 }
 
 TEST(Preclip, ParametersAtCutsArePerspectiveCorrectWhileNormalsUseTheScreenParameter) {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -143,6 +145,15 @@ TEST_F(Selection, KeyPathsKeepTheirDeepestLevelAndGrow) {
     EXPECT_EQ(selector.keys[39], nullptr);
     selector.set_selection_key(&keys[1], -1);
     EXPECT_EQ(selector.key_depth, 40);
+    {
+        // No array of an int capacity reaches the largest level: it is refused before any memory is asked for.
+        support::Counting_Hooks hooks;
+        hooks.fail_nth(1);
+        EXPECT_THROW(selector.set_selection_key(&keys[1], std::numeric_limits<int>::max()), std::bad_alloc);
+        EXPECT_FALSE(hooks.has_failed());
+        EXPECT_EQ(selector.key_depth, 40);
+        EXPECT_EQ(selector.keys.capacity, 64);
+    }
 
     // The next picture skips level 1 again: it holds no key, not the one set before.
     selector.begin_picture(nullptr);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <new>
 #include <type_traits>
 
 // An array of plain values on the memory hooks.
@@ -34,8 +36,10 @@ public:
     }
 
     // Element i, which must not be negative. The array first grows to the larger of the next multiple of 16 above i
-    // and twice its capacity.
+    // and twice its capacity. The largest int is no element: an int capacity cannot hold one more.
     T& operator[](int i) {
+        if (i == std::numeric_limits<int>::max())
+            throw std::bad_alloc();
         if (i >= this->capacity) {
             constexpr std::int64_t step = 16;
             std::int64_t const wanted = std::max((std::int64_t{i} / step + 1) * step, 2 * std::int64_t{this->capacity});

@@ -150,8 +150,8 @@ public:
 class ZORVI_API ZK_Photometric_Web_Light
     : public ZK_Derived_Pointer<ZK_Photometric_Web_Light_Data, ZK_Photometric_Near_Light> {
 public:
-    ZK_Photometric_Web_Light(ZK_Point const& position, ZK_String web_file, float first, float second, float third,
-                             float fourth);
+    ZK_Photometric_Web_Light(ZK_Point const& position, ZK_String const& web_file, float first, float second,
+                             float third, float fourth);
 };
 
 class ZORVI_API ZK_Photometric_Distant_Light : public ZK_Derived_Pointer<ZK_Photometric_Distant_Light_Data, ZK_Light> {
