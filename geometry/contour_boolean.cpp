@@ -214,7 +214,24 @@ private:
             count(d[r->operand], r->operand, steep ? v(re) > v(rs) : u(re) > u(rs));
             r = r->overlap_next;
         } while (r != e);
-        bool inside_own = false;
+        // A member of the ring between the same two places would cast the same ray past the same edges, and the
+        // ring's count is the same for all: it takes its codes from this ray. Without this, a long ring costs a ray
+        // for each member, each meeting every piece of the graph.
+        for (r = e->overlap_next; r != e; r = r->overlap_next)
+            if (same_place(r, s, t))
+                settle(r, c, d);
+        settle(e, c, d);
+        return e->code[0] == interior_on_both || e->code[1] == interior_on_both;
+    }
+
+    bool same_place(Edge const* r, Point const& s, Point const& t) const {
+        Point const &rs = r->start->point, &re = r->end->point;
+        auto const equal = [this](Point const& a, Point const& b) { return u(a) == u(b) && v(a) == v(b); };
+        return (equal(rs, s) && equal(re, t)) || (equal(rs, t) && equal(re, s));
+    }
+
+    // Codes an edge from the counts of operands' edges that the ray crossed, without and with its overlap ring.
+    static void settle(Edge* e, std::int32_t const (&c)[2], std::int32_t const (&d)[2]) {
         for (int k = 0; k < 2; ++k) {
             if (e->code[k] != unclassified)
                 continue;
@@ -222,8 +239,6 @@ private:
             e->code[k] = c[k] != 0 ? (d[k] != 0 ? interior_on_both : interior_on_side_a)
                                    : (d[k] != 0 ? interior_on_side_b : own_neither);
         }
-        inside_own = e->code[0] == interior_on_both || e->code[1] == interior_on_both;
-        return inside_own;
     }
 
     bool selected(Edge const* e) const {
