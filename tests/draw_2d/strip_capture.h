@@ -30,6 +30,14 @@ inline std::vector<Strip_Call>& calls() {
     return log;
 }
 
+// The record of each captured call, in order.
+inline std::vector<int> records() {
+    std::vector<int> out;
+    for (Strip_Call const& call : calls())
+        out.push_back(call.record);
+    return out;
+}
+
 template <class P> void add_points(std::vector<ZK_Point_D>& out, int count, P const* points) {
     for (int i = 0; i < count; ++i)
         out.push_back({double(points[i].x), double(points[i].y), double(points[i].z)});

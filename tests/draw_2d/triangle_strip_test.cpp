@@ -16,13 +16,7 @@ namespace {
 using enum ZK_Action_Id;
 using strip_test::calls;
 using strip_test::Fixture;
-
-std::vector<int> records() {
-    std::vector<int> out;
-    for (auto const& call : calls())
-        out.push_back(call.record);
-    return out;
-}
+using strip_test::records;
 
 ZK_Point_D as_double(ZK_Point const& p) { return {p.x, p.y, p.z}; }
 

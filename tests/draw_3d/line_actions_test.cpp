@@ -13,6 +13,7 @@ namespace {
 
 using enum ZK_Action_Id;
 using strip_test::calls;
+using strip_test::records;
 using strip_test::Strip_Call;
 
 // The default camera looks from (0, 0, -5) at the origin; a point further back than the eye lies behind the w limit.
@@ -63,13 +64,6 @@ struct Line_Fixture : strip_test::Fixture {
         strip_test::add_points(call, 1, anchor);
     }
 };
-
-std::vector<int> records() {
-    std::vector<int> out;
-    for (auto const& call : calls())
-        out.push_back(call.record);
-    return out;
-}
 
 TEST(Polyline3D, RunsEndAtTheWLimitAndNothingBehindItIsDrawn) {
     Line_Fixture f;

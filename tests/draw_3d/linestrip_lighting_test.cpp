@@ -13,6 +13,7 @@ namespace {
 
 using enum ZK_Action_Id;
 using strip_test::calls;
+using strip_test::records;
 using strip_test::Strip_Call;
 
 // A material that notes the base colour and the parameter width that each shade is given, and answers with a grey.
@@ -52,13 +53,6 @@ struct Lit_Fixture : strip_test::Fixture {
     }
     std::vector<Noting_Material_Data::Call> shades;
 };
-
-std::vector<int> records() {
-    std::vector<int> out;
-    for (Strip_Call const& call : calls())
-        out.push_back(call.record);
-    return out;
-}
 
 constexpr int gouraud = 0; // any mode but flat and per-pixel shades by vertex normals
 

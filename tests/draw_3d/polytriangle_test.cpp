@@ -15,13 +15,7 @@ namespace {
 
 using enum ZK_Action_Id;
 using strip_test::calls;
-
-std::vector<int> records() {
-    std::vector<int> out;
-    for (auto const& call : calls())
-        out.push_back(call.record);
-    return out;
-}
+using strip_test::records;
 
 // The default camera looks from (0, 0, -5) at the origin over a field of 2 x 2; the strip actions are captured.
 struct Mesh_Fixture : strip_test::Fixture {

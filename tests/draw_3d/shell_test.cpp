@@ -16,13 +16,7 @@ namespace {
 
 using enum ZK_Action_Id;
 using strip_test::calls;
-
-std::vector<int> records() {
-    std::vector<int> out;
-    for (auto const& call : calls())
-        out.push_back(call.record);
-    return out;
-}
+using strip_test::records;
 
 // The default camera looks from (0, 0, -5) at the origin over a field of 2 x 2: the square from -1 to 1 fills the
 // window. The strip actions below the shell are captured.

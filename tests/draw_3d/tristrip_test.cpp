@@ -17,13 +17,7 @@ namespace {
 
 using enum ZK_Action_Id;
 using strip_test::calls;
-
-std::vector<int> records() {
-    std::vector<int> out;
-    for (auto const& call : calls())
-        out.push_back(call.record);
-    return out;
-}
+using strip_test::records;
 
 std::vector<std::size_t> sizes() {
     std::vector<std::size_t> out;
