@@ -209,39 +209,53 @@ private:
                           ZK_DCI_Point const* second, int row_step, ZK_RGB32 const* block, int resolution,
                           ZK_Packing const* packing) {
         Offscreen_Device& device = of(renderer);
+        // Lines and triangles send one short row a call: that case is kept apart from the others, so that it costs
+        // little more than the copy itself.
+        if (first->y == second->y && device.depth.empty() && device.native(rendition, resolution, *packing))
+            [[likely]] {
+            device.copy_row(first->x, second->x, first->y, block);
+            return;
+        }
+        draw_other_rows(renderer, rendition, first, second, row_step, block, resolution, packing);
+    }
+
+    [[gnu::noinline]] static void draw_other_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
+                                                  ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step,
+                                                  ZK_RGB32 const* block, int resolution, ZK_Packing const* packing) {
+        Offscreen_Device& device = of(renderer);
         if (!device.native(rendition, resolution, *packing)) {
             // The standard routine brings the block into this device's form and sends it back here.
             ZR_Standard_Draw_DCI_RGB32_Image(renderer, rendition, first, second, row_step, block, resolution, packing);
             return;
         }
-        if (device.depth.empty()) {
-            device.copy_block(first, second, row_step, block);
+        if (!device.depth.empty()) {
+            device.put_block(first, second, row_step, block,
+                             [](ZK_RGB32 const* row, std::int64_t i) { return row[i]; });
             return;
         }
-        device.put_block(first, second, row_step, block, [](ZK_RGB32 const* row, std::int64_t i) { return row[i]; });
+        for (int y = first->y, k = 0; y >= second->y; --y, ++k)
+            device.copy_row(first->x, second->x, y,
+                            reinterpret_cast<ZK_RGB32 const*>(reinterpret_cast<unsigned char const*>(block) +
+                                                              std::int64_t{k} * row_step));
     }
 
-    // Rows in the frame's own form and without depth are copied as they stand.
+    // A row in the frame's own form and without depth, from column x0 to x1 of row y, is copied as it stands.
     static constexpr std::int64_t short_row = 4;
-    void copy_block(ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step, ZK_RGB32 const* block) {
-        std::int64_t const left = std::max<std::int64_t>(first->x, 0);
-        std::int64_t const right = std::min<std::int64_t>(std::int64_t{second->x} + 1, width);
+    void copy_row(std::int64_t x0, std::int64_t x1, int y, ZK_RGB32 const* row) {
+        if (y < 0 || y >= height)
+            return;
+        std::int64_t const left = std::max<std::int64_t>(x0, 0);
+        std::int64_t const right = std::min<std::int64_t>(x1 + 1, width);
         if (left >= right)
             return;
-        for (int y = first->y, k = 0; y >= second->y; --y, ++k) {
-            if (y < 0 || y >= height)
-                continue;
-            auto const* row = reinterpret_cast<ZK_RGB32 const*>(reinterpret_cast<unsigned char const*>(block) +
-                                                                std::int64_t{k} * row_step);
-            ZK_RGB32 const* from = row + (left - first->x);
-            ZK_RGB32* to = pixels.data() + std::size_t(height - 1 - y) * std::size_t(width) + left;
-            // Lines send rows of a pixel or two, for which a call to the block copy costs more than the copy.
-            if (right - left <= short_row)
-                for (std::int64_t i = 0; i < right - left; ++i)
-                    to[i] = from[i];
-            else
-                std::copy_n(from, right - left, to);
-        }
+        ZK_RGB32 const* from = row + (left - x0);
+        ZK_RGB32* to = pixels.data() + std::size_t(height - 1 - y) * std::size_t(width) + left;
+        // Lines send rows of a pixel or two, for which a call to the block copy costs more than the copy.
+        if (right - left <= short_row)
+            for (std::int64_t i = 0; i < right - left; ++i)
+                to[i] = from[i];
+        else
+            std::copy_n(from, right - left, to);
     }
 
     static void draw_index8_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
