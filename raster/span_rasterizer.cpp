@@ -68,12 +68,11 @@ template <class Pixel_Type> struct Flat_Shader {
     // take the colour. Longer rows live in the renderer's raster buffer, which the row's receiver may use as well.
     void fill(ZK_Span const&, Pixel* row, int pixels, int x0, int y, Pattern_Bits const& pattern) {
         if (!pattern.present()) {
-            bool const on_stack = pixels <= stack_row_pixels;
-            int const from = on_stack && row == kept_row ? std::min(kept_pixels, pixels) : 0;
-            fill_run(row + from, pixels - from, color);
-            if (on_stack) {
-                kept_row = row;
-                kept_pixels = std::max(kept_pixels, pixels);
+            if (pixels > stack_row_pixels) {
+                fill_run(row, pixels, color);
+            } else if (pixels > filled_pixels) {
+                fill_run(row + filled_pixels, pixels - filled_pixels, color);
+                filled_pixels = pixels;
             }
             return;
         }
@@ -82,8 +81,8 @@ template <class Pixel_Type> struct Flat_Shader {
     }
 
 private:
-    Pixel const* kept_row = nullptr;
-    int kept_pixels = 0;
+    // Of the stack row of the one batch this shader serves; `Row_Buffer` gives rows up to its size there.
+    int filled_pixels = 0;
 };
 
 struct RGB32_Flat_Shader : Flat_Shader<ZK_RGB32>, RGB32_Sender {
