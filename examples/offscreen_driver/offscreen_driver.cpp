@@ -241,6 +241,7 @@ private:
 
     // A row in the frame's own form and without depth, from column x0 to x1 of row y, is copied as it stands.
     static constexpr std::int64_t short_row = 4;
+    static constexpr int rows_ahead = 4;
     void copy_row(std::int64_t x0, std::int64_t x1, int y, ZK_RGB32 const* row) {
         if (y < 0 || y >= height)
             return;
@@ -250,6 +251,10 @@ private:
             return;
         ZK_RGB32 const* from = row + (left - x0);
         ZK_RGB32* to = pixels.data() + std::size_t(height - 1 - y) * std::size_t(width) + left;
+        // The rows of a primitive come in increasing y, mostly near the same columns: asking for the frame's memory
+        // a few rows ahead lets it arrive while those rows are being made.
+        if (y + rows_ahead < height)
+            __builtin_prefetch(to - rows_ahead * std::int64_t{width}, 1);
         // Lines send rows of a pixel or two, for which a call to the block copy costs more than the copy.
         if (right - left <= short_row)
             for (std::int64_t i = 0; i < right - left; ++i)
