@@ -1,3 +1,4 @@
+#include "raster/fixed_step.h"
 #include "raster/span_setup.h"
 #include "raster/thin_line.h"
 
@@ -368,7 +369,7 @@ Phong_Values phong_start(Phong_End const& low, Phong_End const& high, int n) {
     Phong_Values v;
     v.x = Wide{low.point.x} * (Wide{1} << fixed_shift) + fixed_half;
     v.x_step = fixed_step(Wide{high.point.x} - low.point.x, fixed_shift, n);
-    ZR_Setup_Bresenham_Step(v.z, low.point.z, high.point.z, n);
+    v.z = bresenham_step(low.point.z, high.point.z, n);
     int const a[4] = {low.color.red, low.color.green, low.color.blue, low.color.alpha};
     int const b[4] = {high.color.red, high.color.green, high.color.blue, high.color.alpha};
     for (int c = 0; c < 4; ++c)

@@ -93,7 +93,7 @@ template <class Attributes>
 void setup_edge(ZK_Span_Edge& edge, Scan_Vertex<Attributes> const& from, Scan_Vertex<Attributes> const& to, int rows) {
     edge.rows = rows;
     edge.x = fixed_step(from.point.x, to.point.x, rows);
-    ZR_Setup_Bresenham_Step(edge.z, from.point.z, to.point.z, rows);
+    edge.z = bresenham_step(from.point.z, to.point.z, rows);
     Attributes::setup(edge, from.attributes, to.attributes, rows);
 }
 
