@@ -57,47 +57,44 @@ public:
     // The span of row y, to be filled before the next call.
     ZK_Span& row(int y) {
         if constexpr (Upwards) {
-            if (next_ == 0)
+            if (next_ == begin())
                 first_y_ = y;
-            return batch_.spans[next_++];
+            return *next_++;
         } else {
             first_y_ = y;
-            return batch_.spans[next_--];
+            return *--next_;
         }
     }
 
     // After each row: passes a full batch on.
     void row_done() {
-        if constexpr (Upwards) {
-            if (next_ == ZK_Span_Batch_Size) {
-                rasterizer_(renderer_, rendition_, &data_, batch_.spans, ZK_Span_Batch_Size, first_y_);
-                next_ = 0;
-            }
-        } else if (next_ < 0) {
+        if (next_ == (Upwards ? end() : begin())) {
             rasterizer_(renderer_, rendition_, &data_, batch_.spans, ZK_Span_Batch_Size, first_y_);
-            next_ = last;
+            next_ = Upwards ? begin() : end();
         }
     }
 
     void finish() {
         if constexpr (Upwards) {
-            if (next_ > 0)
-                rasterizer_(renderer_, rendition_, &data_, batch_.spans, next_, first_y_);
-        } else if (next_ < last) {
-            rasterizer_(renderer_, rendition_, &data_, batch_.spans + next_ + 1, last - next_, first_y_);
+            if (next_ != begin())
+                rasterizer_(renderer_, rendition_, &data_, begin(), static_cast<int>(next_ - begin()), first_y_);
+        } else if (next_ != end()) {
+            rasterizer_(renderer_, rendition_, &data_, next_, static_cast<int>(end() - next_), first_y_);
         }
     }
 
 private:
-    static constexpr int last = ZK_Span_Batch_Size - 1;
+    ZK_Span* begin() { return batch_.spans; }
+    ZK_Span* end() { return batch_.spans + ZK_Span_Batch_Size; }
 
     ZK_Renderer_Data const* renderer_;
     ZK_Rendition const* rendition_;
     ZK_Span_Data const& data_;
     ZK_Span_Rasterizer* rasterizer_;
-    int next_ = Upwards ? 0 : last;
-    int first_y_ = 0;
     ZK_Span_Batch batch_;
+    // Upwards the next span to fill, downwards the one after it.
+    ZK_Span* next_ = Upwards ? begin() : end();
+    int first_y_ = 0;
 };
 
 // Depth in 17.15, held in 64 bits so that no depth is cut to 16 bits: the integer part of `value` is the depth.
