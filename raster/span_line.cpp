@@ -28,7 +28,8 @@ std::int32_t to_fixed_column(int column) {
 
 // A difference in fixed point over n steps, truncated toward zero; the plain difference when there are no steps.
 Wide fixed_step(Wide difference, int shift, int n) {
-    if (n == 0)
+    // Lines of one depth, as 2D lines are, need no division.
+    if (n == 0 || difference == 0)
         return difference;
     return difference * (Wide{1} << shift) / n;
 }
@@ -212,7 +213,7 @@ class Exact_Fraction {
 public:
     Exact_Fraction(Wide numerator, Wide step, Wide denominator)
         : whole_(floor_divide(numerator, denominator)), rest_(numerator - whole_ * denominator),
-          step_whole_(floor_divide(step, denominator)), step_rest_(step - step_whole_ * denominator),
+          step_whole_(step_floor(step, denominator)), step_rest_(step - step_whole_ * denominator),
           denominator_(denominator) {}
 
     Wide floor() const { return whole_; }
@@ -226,6 +227,15 @@ public:
     }
 
 private:
+    // The step of a steep line is less than one whole, which needs no division.
+    static Wide step_floor(Wide step, Wide denominator) {
+        if (step >= 0 && step < denominator)
+            return 0;
+        if (step < 0 && step >= -denominator)
+            return -1;
+        return floor_divide(step, denominator);
+    }
+
     Wide whole_, rest_, step_whole_, step_rest_, denominator_;
 };
 
