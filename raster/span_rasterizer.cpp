@@ -95,8 +95,8 @@ private:
 
 template <class Sender>
 void rasterize_flat(ZK_Renderer_Data const& renderer, ZK_Rendition const& rendition, ZK_Span_Data const& data,
-                    ZK_Span const* spans, int count, int first_y, typename Sender::Pixel color,
-                    typename Sender::Pixel contrast) {
+                    ZK_Span const* spans, int count, int first_y, typename Sender::Pixel const& color,
+                    typename Sender::Pixel const& contrast) {
     if (Pattern_Bits(data, rendition).present()) {
         Flat_Shader<Sender, true> shader;
         shader.color = color;
