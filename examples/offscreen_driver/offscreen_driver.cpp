@@ -49,7 +49,8 @@ public:
     // A plotter draws lines with a square pen and covers polygons and triangle strips with its strokes.
     Offscreen_Device(int frame_width, int frame_height, bool with_depth, bool plotter)
         : width(frame_width), height(frame_height),
-          pixels(std::size_t(frame_width) * std::size_t(frame_height), ZK_RGB32(255, 255, 255)) {
+          pixels(std::size_t(frame_width) * std::size_t(frame_height), ZK_RGB32(255, 255, 255)),
+          bottom_row(pixels.data() + std::size_t(frame_height - 1) * std::size_t(frame_width)) {
         // The frame's options go into the defaults too, which establishing this device, or a renderer layered on it,
         // starts from again.
         for (ZK_Renderer_Options* options : {&default_renderer_options, &current_renderer_options}) {
@@ -89,11 +90,13 @@ public:
     int const width;
     int const height;
     std::vector<ZK_RGB32> pixels; // row 0 is the top row of the window
+    ZK_RGB32* const bottom_row;   // where row y of the window is bottom_row - y * width
     std::vector<std::uint32_t> depth;
     ZK_Packing packing_order;
     int color_resolution = 0;
     ZK_Color_System color_system = ZK_Color_System::rgb32;
     ZK_Bitonal_Format bitonal_format;
+    bool copies_rows = false; // RGB32 rows without depth: copied as they stand when their form is the frame's
 
 private:
     static Offscreen_Device& of(ZK_Renderer_Data const* renderer) {
@@ -106,6 +109,7 @@ private:
         color_resolution = current_renderer_options.color_resolution();
         color_system = current_renderer_options.color_system();
         bitonal_format = current_renderer_options.bitonal_format();
+        copies_rows = color_system == ZK_Color_System::rgb32 && depth.empty();
         if (color_system == ZK_Color_System::mapped && !current_renderer_options.palette()->cube) {
             ZK_Palette cubed;
             if (cubed.install(ZK_Color_Cube(cube_levels)))
@@ -211,8 +215,8 @@ private:
         Offscreen_Device& device = of(renderer);
         // Lines and triangles send one short row a call: that case is kept apart from the others, so that it costs
         // little more than the copy itself.
-        if (first->y == second->y && device.depth.empty() && device.native(rendition, resolution, *packing))
-            [[likely]] {
+        if (first->y == second->y && device.copies_rows && resolution == device.color_resolution &&
+            *packing == device.packing_order && !clipped(rendition)) [[likely]] {
             device.copy_row(first->x, second->x, first->y, block);
             return;
         }
@@ -250,7 +254,7 @@ private:
         if (left >= right)
             return;
         ZK_RGB32 const* from = row + (left - x0);
-        ZK_RGB32* to = pixels.data() + std::size_t(height - 1 - y) * std::size_t(width) + left;
+        ZK_RGB32* to = bottom_row - std::ptrdiff_t{y} * width + left;
         // The rows of a primitive come in increasing y, mostly near the same columns: asking for the frame's memory
         // a few rows ahead lets it arrive while those rows are being made.
         if (y + rows_ahead < height)
