@@ -60,27 +60,27 @@ struct Color_Attributes {
 // (spans, count, first_y). A batch never holds rows of two triangles.
 template <class Flush> class Span_Writer {
 public:
-    Span_Writer(ZK_Span_Batch& spans, Flush& flusher) : batch(spans), flush(flusher) {}
+    Span_Writer(ZK_Span_Batch& spans, Flush& flusher) : batch(spans), flush(flusher), next_span(spans.spans) {}
 
     ZK_Span& next(int y) {
-        if (written == 0)
+        if (next_span == batch.spans)
             first_y = y;
-        return batch.spans[written++];
+        return *next_span++;
     }
     void row_done() {
-        if (written == ZK_Span_Batch_Size)
+        if (next_span == batch.spans + ZK_Span_Batch_Size)
             finish();
     }
     void finish() {
-        if (written > 0)
-            flush(batch.spans, written, first_y);
-        written = 0;
+        if (next_span != batch.spans)
+            flush(batch.spans, static_cast<int>(next_span - batch.spans), first_y);
+        next_span = batch.spans;
     }
 
 private:
     ZK_Span_Batch& batch;
     Flush& flush;
-    int written = 0;
+    ZK_Span* next_span;
     int first_y = 0;
 };
 
