@@ -38,6 +38,9 @@ template <class Real, class Vertex> ZK_Polygon_Rank rank_ring(int count, Vertex 
     if (start == count)
         return ZK_Polygon_Rank::convex;
 
+    // Each later edge runs from the end of the one before to the next vertex of the ring.
+    int at = wrap(start + count - 1);
+    ZK_Point_Of<Real> here = vertex(at);
     Edge_Record<Real> previous;
     previous.direction = edge(start);
     previous.signs = {sign_of(previous.direction.x, 0), sign_of(previous.direction.y, 0),
@@ -45,7 +48,10 @@ template <class Real, class Vertex> ZK_Polygon_Rank rank_ring(int count, Vertex 
     int changes = 0;
     bool concave = false;
     for (int step = 1; step <= count; ++step) {
-        ZK_Vector_Of<Real> const d = edge(wrap(start + step));
+        at = at + 1 == count ? 0 : at + 1;
+        ZK_Point_Of<Real> const next = vertex(at);
+        ZK_Vector_Of<Real> const d = next - here;
+        here = next;
         std::array<int, 3> const signs{sign_of(d.x, previous.signs[0]), sign_of(d.y, previous.signs[1]),
                                        sign_of(d.z, previous.signs[2])};
         if (is_zero(d))
