@@ -44,16 +44,17 @@ bool within_reach(ZK_DCI_Point const* p) {
     return true;
 }
 
-// Collects one span per row and hands them on 64 at a time, always in increasing y. Rows that come in decreasing y
-// fill the batch from its end.
+// Collects one span per row into `batch` and hands them on 64 at a time, always in increasing y. Rows that come in
+// decreasing y fill the batch from its end. The batch lives apart from the sink, so that only the batch is seen by
+// the rasterizer and the sink's place in it can stay in a register.
 template <bool Upwards> class Span_Sink {
 public:
     // From one row to the next.
     static constexpr int y_step = Upwards ? 1 : -1;
 
     Span_Sink(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Span_Data const& data,
-              ZK_Span_Rasterizer* rasterizer)
-        : renderer_(renderer), rendition_(rendition), data_(data), rasterizer_(rasterizer) {}
+              ZK_Span_Rasterizer* rasterizer, ZK_Span_Batch& batch)
+        : renderer_(renderer), rendition_(rendition), data_(data), rasterizer_(rasterizer), batch_(batch) {}
 
     // The span of row y, to be filled before the next call.
     ZK_Span& row(int y) {
@@ -92,7 +93,7 @@ private:
     ZK_Rendition const* rendition_;
     ZK_Span_Data const& data_;
     ZK_Span_Rasterizer* rasterizer_;
-    ZK_Span_Batch batch_;
+    ZK_Span_Batch& batch_;
     // Upwards the next span to fill, downwards the one after it.
     ZK_Span* next_ = Upwards ? begin() : end();
     int first_y_ = 0;
@@ -307,7 +308,8 @@ template <bool Colored, class Sink> void draw_rows(Sink& sink, ZK_DCI_Point cons
 template <bool Colored, bool Upwards>
 void draw_line_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Span_Data const& data,
                     ZK_Span_Rasterizer* rasterizer, ZK_DCI_Point const* p, ZK_RGB32 const* colors) {
-    Span_Sink<Upwards> sink(renderer, rendition, data, rasterizer);
+    ZK_Span_Batch batch;
+    Span_Sink<Upwards> sink(renderer, rendition, data, rasterizer, batch);
     draw_rows<Colored>(sink, p, colors);
     sink.finish();
 }
@@ -442,7 +444,8 @@ void draw_phong_line(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendi
     Phong_End const& low = points[0].y < points[1].y ? ends[0] : ends[1];
     Phong_End const& high = &low == &ends[0] ? ends[1] : ends[0];
 
-    Span_Sink<true> sink(renderer, rendition, data, ZR_Rasterize_DC_Spans_C24_R);
+    ZK_Span_Batch batch;
+    Span_Sink<true> sink(renderer, rendition, data, ZR_Rasterize_DC_Spans_C24_R, batch);
     if (low.point.y == high.point.y) {
         bool const second_left = points[1].x < points[0].x;
         Phong_End const& left = second_left ? ends[1] : ends[0];
