@@ -114,17 +114,21 @@ void draw_dc_strip(ZK_Renderer_Data const* renderer, ZK_Rendition const* renditi
             view.draw_shape(*engine, renderer, rendition, count, points);
         return;
     }
-    int const flags = pattern_flags(*rendition);
-    bool const hatched = pattern == Code::hatch;
-    if (!hatched || flags == ZK_Pattern_Flags::opaque) {
-        ZK_Rendition solid = *rendition;
-        if (hatched)
-            solid.set_face_pattern(Code::solid);
+    auto const draw_rounded = [&](ZK_Rendition const* with) {
         ZK_Local_Point_Buffer<ZK_DCI_Point> rounded(count);
         ZR_Round_Points_To_DCI(points, count, rounded.data());
-        view.template draw<Space::dci>(*renderer, &solid, count, rounded.data());
-        if (!hatched)
-            return;
+        view.template draw<Space::dci>(*renderer, with, count, rounded.data());
+    };
+    // Only a hatch needs a rendition of its own; every other strip goes on with the caller's, uncopied.
+    if (pattern != Code::hatch) {
+        draw_rounded(rendition);
+        return;
+    }
+    int const flags = pattern_flags(*rendition);
+    if (flags == ZK_Pattern_Flags::opaque) {
+        ZK_Rendition solid = *rendition;
+        solid.set_face_pattern(Code::solid);
+        draw_rounded(&solid);
     }
     hatch(flags);
 }
