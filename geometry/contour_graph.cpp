@@ -55,34 +55,32 @@ template <class Real> typename Edge_Grid<Real>::Cells Edge_Grid<Real>::cells_of(
     return cells;
 }
 
-template <class Real> void Edge_Grid<Real>::count(Box const& box) {
-    Cells const cells = cells_of(box);
-    if (cells.widespread)
-        return;
+template <class Real> void Edge_Grid<Real>::fill(ZK_Sequence<Entry> const& edges) {
     // Each cell counts two places on, so that the sums below give where each cell begins one place on, and placing
     // moves that on to where the next cell begins.
-    for (std::int64_t r = cells.r0; r <= cells.r1; ++r)
-        for (std::int64_t c = cells.c0; c <= cells.c1; ++c)
-            ++first[cell(c, r) + 2];
-}
-
-template <class Real> void Edge_Grid<Real>::start_placing() {
-    if (first.empty())
-        return;
-    for (std::size_t i = 1; i < first.size(); ++i)
-        first[i] += first[i - 1];
-    entries.resize(first.back());
-}
-
-template <class Real> void Edge_Grid<Real>::place(Edge* edge, Box const& box) {
-    Cells const cells = cells_of(box);
-    if (cells.widespread) {
-        file(&widespread, edge, box);
-        return;
+    for (Entry const& entry : edges) {
+        Cells const cells = cells_of(entry.box);
+        if (cells.widespread)
+            continue;
+        for (std::int64_t r = cells.r0; r <= cells.r1; ++r)
+            for (std::int64_t c = cells.c0; c <= cells.c1; ++c)
+                ++first[cell(c, r) + 2];
     }
-    for (std::int64_t r = cells.r0; r <= cells.r1; ++r)
-        for (std::int64_t c = cells.c0; c <= cells.c1; ++c)
-            entries[first[cell(c, r) + 1]++] = {box, edge};
+    if (!first.empty()) {
+        for (std::size_t i = 1; i < first.size(); ++i)
+            first[i] += first[i - 1];
+        entries.resize(first.back());
+    }
+    for (Entry const& entry : edges) {
+        Cells const cells = cells_of(entry.box);
+        if (cells.widespread) {
+            file(&widespread, entry.edge, entry.box);
+            continue;
+        }
+        for (std::int64_t r = cells.r0; r <= cells.r1; ++r)
+            for (std::int64_t c = cells.c0; c <= cells.c1; ++c)
+                entries[first[cell(c, r) + 1]++] = entry;
+    }
 }
 
 template <class Real> void Edge_Grid<Real>::insert(Edge* edge, Box const& cells_box, Box const& held) {
@@ -223,6 +221,9 @@ template <class Real> void Contour_Graph<Real>::index_edges() {
     ZK_Sequence<Real> sizes;
     std::size_t const stride = edge_count / most_size_samples + 1;
     std::size_t visited = 0;
+    // Each edge is still its whole input edge.
+    ZK_Sequence<typename Edge_Grid<Real>::Entry> edges;
+    edges.reserve(edge_count);
     for (Loop* loop = loops; loop; loop = loop->next, ++rank) {
         Vertex* vertex = loop->first;
         loop_pieces.push_back(0);
@@ -235,7 +236,9 @@ template <class Real> void Contour_Graph<Real>::index_edges() {
                 bounds = {std::min(bounds.u0, pu), std::min(bounds.v0, pv), std::max(bounds.u1, pu),
                           std::max(bounds.v1, pv)};
             }
-            vertex = vertex->outgoing->end;
+            Edge* edge = vertex->outgoing;
+            vertex = edge->end;
+            edges.push_back({box_of(p, vertex->point), edge});
             if (visited++ % stride == 0) {
                 Real const size = std::abs(u(vertex->point) - pu) + std::abs(v(vertex->point) - pv);
                 if (std::isfinite(size))
@@ -252,19 +255,7 @@ template <class Real> void Contour_Graph<Real>::index_edges() {
         typical = *middle;
     }
     grid.set_bounds(bounds, edge_count, typical);
-    auto const each_edge = [this](auto act) {
-        for (Loop* loop = loops; loop; loop = loop->next) {
-            Edge* edge = loop->first->outgoing;
-            do {
-                act(edge);
-                edge = edge->end->outgoing;
-            } while (edge->start != loop->first);
-        }
-    };
-    // Each edge is still its whole input edge.
-    each_edge([this](Edge* edge) { grid.count(box_of(edge->start->point, edge->end->point)); });
-    grid.start_placing();
-    each_edge([this](Edge* edge) { grid.place(edge, box_of(edge->start->point, edge->end->point)); });
+    grid.fill(edges);
 }
 
 template <class Real>

@@ -103,14 +103,15 @@ template <class Real> class Edge_Grid {
 public:
     using Edge = Boolean_Edge<Real>;
     using Box = Edge_Box<Real>;
+    struct Entry {
+        Box box;
+        Edge* edge;
+    };
 
     // `typical` is the size of an edge's box, summed over both axes.
     void set_bounds(Box bounds, std::size_t edge_count, Real typical);
-    // Files the first edges in two rounds over the same edges and boxes in the same order: `count` each, then
-    // `place` each.
-    void count(Box const& box);
-    void start_placing();
-    void place(Edge* edge, Box const& box);
+    // Files the edges at hand when the passes start, each with its box.
+    void fill(ZK_Sequence<Entry> const& edges);
     // Files an edge again, under the cells that `cells` covers, with the box `held`.
     void insert(Edge* edge, Box const& cells, Box const& held);
     // Calls `visit` once for each edge filed under the cells that the box meets, or widespread, with a box that
@@ -118,10 +119,6 @@ public:
     template <class Visit> void query(Box box, Visit visit);
 
 private:
-    struct Entry {
-        Box box;
-        Edge* edge;
-    };
     struct Node {
         Node* next = nullptr;
         Entry entry{};
