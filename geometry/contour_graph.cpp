@@ -56,30 +56,42 @@ template <class Real> typename Edge_Grid<Real>::Cells Edge_Grid<Real>::cells_of(
 }
 
 template <class Real> void Edge_Grid<Real>::fill(ZK_Sequence<Entry> const& edges) {
+    // Most edges lie in one cell, which the first round notes for the second.
+    constexpr std::uint32_t widespread_edge = std::numeric_limits<std::uint32_t>::max(), several = widespread_edge - 1;
+    ZK_Sequence<std::uint32_t> homes(edges.size());
     // Each cell counts two places on, so that the sums below give where each cell begins one place on, and placing
     // moves that on to where the next cell begins.
-    for (Entry const& entry : edges) {
-        Cells const cells = cells_of(entry.box);
-        if (cells.widespread)
-            continue;
-        for (std::int64_t r = cells.r0; r <= cells.r1; ++r)
-            for (std::int64_t c = cells.c0; c <= cells.c1; ++c)
-                ++first[cell(c, r) + 2];
+    for (std::size_t j = 0; j < edges.size(); ++j) {
+        Cells const cells = cells_of(edges[j].box);
+        if (cells.widespread) {
+            homes[j] = widespread_edge;
+        } else if (cells.c0 == cells.c1 && cells.r0 == cells.r1) {
+            homes[j] = static_cast<std::uint32_t>(cell(cells.c0, cells.r0));
+            ++first[homes[j] + 2];
+        } else {
+            homes[j] = several;
+            for (std::int64_t r = cells.r0; r <= cells.r1; ++r)
+                for (std::int64_t c = cells.c0; c <= cells.c1; ++c)
+                    ++first[cell(c, r) + 2];
+        }
     }
     if (!first.empty()) {
         for (std::size_t i = 1; i < first.size(); ++i)
             first[i] += first[i - 1];
         entries.resize(first.back());
     }
-    for (Entry const& entry : edges) {
-        Cells const cells = cells_of(entry.box);
-        if (cells.widespread) {
+    for (std::size_t j = 0; j < edges.size(); ++j) {
+        Entry const& entry = edges[j];
+        if (homes[j] == widespread_edge) {
             file(&widespread, entry.edge, entry.box);
-            continue;
+        } else if (homes[j] != several) {
+            entries[first[homes[j] + 1]++] = entry;
+        } else {
+            Cells const cells = cells_of(entry.box);
+            for (std::int64_t r = cells.r0; r <= cells.r1; ++r)
+                for (std::int64_t c = cells.c0; c <= cells.c1; ++c)
+                    entries[first[cell(c, r) + 1]++] = entry;
         }
-        for (std::int64_t r = cells.r0; r <= cells.r1; ++r)
-            for (std::int64_t c = cells.c0; c <= cells.c1; ++c)
-                entries[first[cell(c, r) + 1]++] = entry;
     }
 }
 
