@@ -552,10 +552,15 @@ template <class Real> void Contour_Graph<Real>::overlap_pass() {
         std::size_t const most_steps = loop_pieces[rank] * pieces_per_edge;
         std::size_t steps = 0;
         do {
-            Vertex const* ws = w->start;
+            Vertex* ws = w->start;
             candidates.clear();
             Box const w_box = box_of(w->start->point, w->end->point);
+            bool const whole = ws->input_start == ws && w->end == ws->input_end && ws->gathered < 0;
+            std::size_t const gathered_before = gathered.size();
             grid.query(w_box, [&](Edge* d) {
+                Vertex* xs = nullptr;
+                if (whole && crossing_candidate(ws, d, xs))
+                    gathered.push_back(xs);
                 Vertex const* ds = d->start;
                 bool const before = ds->loop_rank < ws->loop_rank ||
                                     (ds->loop_rank == ws->loop_rank &&
@@ -564,6 +569,8 @@ template <class Real> void Contour_Graph<Real>::overlap_pass() {
                 if (before && pairs_allowed(w->operand, d->operand) && may_overlap(w, d))
                     candidates.push_back(d);
             });
+            if (whole)
+                ws->gathered = static_cast<std::int32_t>(gathered.size() - gathered_before);
             // The order of a full scan: loops from the head, each from its first piece.
             std::sort(candidates.begin(), candidates.end(), [](Edge const* a, Edge const* b) {
                 Vertex const *x = a->start, *y = b->start;
@@ -613,6 +620,19 @@ bool Contour_Graph<Real>::crossing(Edge const* w, Edge const* x, Real& tw, Real&
     return true;
 }
 
+template <class Real>
+bool Contour_Graph<Real>::crossing_candidate(Vertex const* ws, Edge const* piece, Vertex*& xs) const {
+    xs = piece->start->input_start;
+    bool const before =
+        xs->loop_rank < ws->loop_rank || (xs->loop_rank == ws->loop_rank && xs->input_index < ws->input_index);
+    bool const consecutive = xs == ws->input_end || xs->input_end == ws;
+    // Input edges never change, so their crossing test may come before the visiting order.
+    Real tw, tx;
+    Point point;
+    return before && !consecutive && pairs_allowed(ws->operand, xs->operand) &&
+           crossing(ws->outgoing, xs->outgoing, tw, tx, point);
+}
+
 // Whether x lies in the overlap ring of a piece of the input edge of `piece`: rings are cycles, so this is whether a
 // member of x's own ring lies on that input edge.
 template <class Real> bool Contour_Graph<Real>::ring_meets_input_edge(Edge const* x, Edge const* piece) {
@@ -646,24 +666,27 @@ typename Contour_Graph<Real>::Vertex* Contour_Graph<Real>::vertex_on(Edge* first
 template <class Real> void Contour_Graph<Real>::crossing_pass() {
     // Input edges are named by their start vertices: a split may hand a first piece's record to a later piece.
     ZK_Sequence<Vertex*> candidates;
+    auto next_gathered = gathered.begin();
     for (Loop* p = loops; p; p = p->next) {
         Vertex* input_start = p->first;
         do {
             Vertex const* ws = input_start;
             candidates.clear();
+            // The entries at hand when the passes started were read when the overlap pass met this edge whole.
+            bool const known = ws->gathered >= 0;
+            if (known) {
+                candidates.assign(next_gathered, next_gathered + ws->gathered);
+                next_gathered += ws->gathered;
+            }
             Box const w_box = box_of(ws->point, ws->input_end->point);
-            grid.query(w_box, [&](Edge* piece) {
-                Vertex* xs = piece->start->input_start;
-                bool const before = xs->loop_rank < ws->loop_rank ||
-                                    (xs->loop_rank == ws->loop_rank && xs->input_index < ws->input_index);
-                bool const consecutive = xs == ws->input_end || xs->input_end == ws;
-                // Input edges never change, so their crossing test may come before the visiting order.
-                Real tw, tx;
-                Point point;
-                if (before && !consecutive && pairs_allowed(ws->operand, xs->operand) &&
-                    crossing(input_start->outgoing, xs->outgoing, tw, tx, point))
-                    candidates.push_back(xs);
-            });
+            grid.query(
+                w_box,
+                [&](Edge* piece) {
+                    Vertex* xs = nullptr;
+                    if (crossing_candidate(ws, piece, xs))
+                        candidates.push_back(xs);
+                },
+                !known);
             std::sort(candidates.begin(), candidates.end(), [](Vertex const* x, Vertex const* y) {
                 return x->loop_rank != y->loop_rank ? x->loop_rank < y->loop_rank : x->input_index < y->input_index;
             });
