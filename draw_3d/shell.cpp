@@ -9,6 +9,7 @@
 #include <zorvi/shading/texture.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 // A shell draws each face as a triangle strip: triangle k of a face has the corners at its positions k, k + 1 and
@@ -232,6 +233,8 @@ private:
                     face.shading.emplace(*face.material, &frame.local);
             }
             choose_kind(set);
+            if (f == 0)
+                prepare_vertex_shades(set);
             if (length >= 3)
                 draw_face(set, first, length);
         });
@@ -362,8 +365,42 @@ private:
     ZK_RGB32 shaded_corner(Triangle const& t, int corner, int triangle_side) {
         ZK_RGB32& slot = cache[triangle_side][corner];
         if (corner == 2 || slot == ZK_RGB32(0, 0, 0, 0))
-            slot = shade(t, corner, turned_vertex_normal(t, corner), base_color(t, corner), turned_face_normal(t));
+            slot = shaded_vertex(t, corner);
         return slot;
+    }
+
+    // A corner shaded under the triangle's face normal. Where the result depends only on the vertex and on which way
+    // its normal is turned, each vertex is shaded at most once for each way.
+    ZK_RGB32 shaded_vertex(Triangle const& t, int corner) {
+        ZK_Vector const* normal = turned_vertex_normal(t, corner);
+        ZK_RGBA const* base = base_color(t, corner);
+        ZK_Vector const* orientation = turned_face_normal(t);
+        if (!by_vertex)
+            return shade(t, corner, normal, base, orientation);
+        int const vertex = t.vertices[corner];
+        int const way = face.shading->reversed(*normal, orientation) ? 1 : 0;
+        auto const bit = static_cast<std::uint8_t>(1U << way);
+        ZK_RGB32& kept = vertex_shades[2 * std::ptrdiff_t{vertex} + way];
+        if ((vertex_ways[vertex] & bit) == 0) {
+            kept = shade(t, corner, normal, base, orientation);
+            vertex_ways[vertex] = static_cast<std::uint8_t>(vertex_ways[vertex] | bit);
+        }
+        return kept;
+    }
+
+    // Shades are kept by vertex when the faces share one shading that depends on nothing but the normal, the base
+    // colour and the way, and normals and colours are read by vertex.
+    void prepare_vertex_shades(ZK_Complex_Segment_Set_Data const& set) {
+        by_vertex = false;
+        if constexpr (std::is_same_v<Real, float>) {
+            if (set.materials || face.kind != Face_Kind::per_vertex || !face.shading ||
+                !face.shading->depends_on_way_only() || set.vertex_normal_indices ||
+                (face.colors == Color_Source::vertex && set.vertex_color_indices))
+                return;
+            by_vertex = true;
+            vertex_shades.reserve(2 * std::ptrdiff_t{set.count});
+            std::fill_n(vertex_ways.reserve(set.count), set.count, std::uint8_t{0});
+        }
     }
 
     void reset_cache() { std::fill_n(&cache[0][0], 6, ZK_RGB32(0, 0, 0, 0)); }
@@ -674,6 +711,9 @@ private:
     ZK_Scratch_Array<Point> world;
 
     Face_State face;
+    bool by_vertex = false;
+    ZK_Scratch_Array<ZK_RGB32, 2 * 64> vertex_shades; // two a vertex, by way, where vertex_ways has the way's bit
+    ZK_Scratch_Array<std::uint8_t> vertex_ways;
     ZK_RGB32 cache[2][3];
     ZK_RGB32 scratch_color;
     int run_side = 0;
