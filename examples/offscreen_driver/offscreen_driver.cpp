@@ -218,6 +218,15 @@ private:
             device.copy_block(first, second, row_step, block);
             return;
         }
+        // The rasterizers send a row at a time, which needs nothing of the block's walk.
+        if (first->y == second->y) {
+            std::int64_t const columns = std::int64_t{second->x} - first->x + 1;
+            if (columns >= 1)
+                device.put_row(
+                    first->x, first->y, columns, [&](std::int64_t i) { return block[i]; }, first->z, second->z,
+                    first->x, second->x);
+            return;
+        }
         device.put_block(first, second, row_step, block, [](ZK_RGB32 const* row, std::int64_t i) { return row[i]; });
     }
 
@@ -315,11 +324,13 @@ private:
         if (first >= last)
             return;
         std::size_t const top_row = std::size_t(height - 1 - y) * std::size_t(width);
+        ZK_RGB32* const out = pixels.data() + top_row;
         if (depth.empty()) {
             for (std::int64_t x = first; x < last; ++x)
-                pixels[top_row + std::size_t(x)] = row(x - x0);
+                out[x] = row(x - x0);
             return;
         }
+        std::uint32_t* const held = depth.data() + top_row;
         std::int64_t const span = z1 - z0;
         std::int64_t const magnitude = span < 0 ? -span : span;
         std::int64_t const sign = span < 0 ? -1 : 1;
@@ -330,10 +341,9 @@ private:
         for (std::int64_t x = first; x < last; ++x) {
             std::int64_t const z = z0 + sign * quotient;
             std::uint32_t const d = z < 0 ? 0 : z > farthest ? farthest : static_cast<std::uint32_t>(z);
-            std::size_t const at = top_row + std::size_t(x);
-            if (d <= depth[at]) {
-                depth[at] = d;
-                pixels[at] = row(x - x0);
+            if (d <= held[x]) {
+                held[x] = d;
+                out[x] = row(x - x0);
             }
             quotient += step;
             remainder += carry;
