@@ -21,7 +21,8 @@ int face_pattern(ZK_Rendition const& rendition) { return rendition.net()->face->
 int pattern_flags(ZK_Rendition const& rendition) { return rendition.net()->misc->pattern_flags; }
 
 ZK_DCI_Point with_offset(ZK_DCI_Point point, int offset) {
-    point.z = saturating_add(point.z, offset);
+    if (offset != 0) // faces mostly have none
+        point.z = saturating_add(point.z, offset);
     return point;
 }
 
