@@ -561,7 +561,7 @@ private:
             run_colors[k] = *shaded;
         else if (face.colors == Color_Source::vertex)
             run_colors[k] = vertex_rgb32.at(position);
-        if (face.vertex_normals)
+        if (face.vertex_normals && face.kind != Face_Kind::per_vertex) // a per-vertex run carries its shades instead
             run_normals[k] = turned_vertex_normals[vertex_normals.indices[position]];
         if (face.kind == Face_Kind::per_pixel)
             run_world[k] = world[vertex];
