@@ -319,8 +319,8 @@ private:
                  std::int64_t from, std::int64_t to) {
         if (y < 0 || y >= height)
             return;
-        std::int64_t const first = std::max<std::int64_t>({x0, from, 0});
-        std::int64_t const last = std::min<std::int64_t>({x0 + columns, to + 1, width});
+        std::int64_t const first = std::max(std::max(x0, from), std::int64_t{0});
+        std::int64_t const last = std::min(std::min(x0 + columns, to + 1), std::int64_t{width});
         if (first >= last)
             return;
         std::size_t const top_row = std::size_t(height - 1 - y) * std::size_t(width);
