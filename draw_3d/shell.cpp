@@ -138,10 +138,12 @@ private:
         return caller_material;
     }
 
+    // The index list itself was checked against the point count before.
     template <class T>
     Indexed<T> attribute(ZK_Complex_Segment_Set_Data const& set, T const* values, int const* list, int count) const {
         int const* indices = list ? list : set.connectivity;
-        if (!values || !indices_fit(indices, set.connectivity_length, count))
+        if (!values || (!(indices == set.connectivity && count >= set.count) &&
+                        !indices_fit(indices, set.connectivity_length, count)))
             return {};
         return {values, indices};
     }
@@ -364,8 +366,10 @@ private:
     // A corner's colour on a per-vertex face, through the cache of its side; the last corner is always shaded.
     ZK_RGB32 shaded_corner(Triangle const& t, int corner, int triangle_side) {
         ZK_RGB32& slot = cache[triangle_side][corner];
-        if (corner == 2 || slot == ZK_RGB32(0, 0, 0, 0))
+        if (corner == 2 || slot == ZK_RGB32(0, 0, 0, 0)) {
             slot = shaded_vertex(t, corner);
+            cache_used = true;
+        }
         return slot;
     }
 
@@ -403,9 +407,17 @@ private:
         }
     }
 
-    void reset_cache() { std::fill_n(&cache[0][0], 6, ZK_RGB32(0, 0, 0, 0)); }
+    // Culled triangles reset it again and again; once clear, it stays so until a corner is shaded.
+    void reset_cache() {
+        if (!cache_used)
+            return;
+        std::fill_n(&cache[0][0], 6, ZK_RGB32(0, 0, 0, 0));
+        cache_used = false;
+    }
 
     void shift_cache() {
+        if (!cache_used)
+            return;
         for (ZK_RGB32* triple : {cache[0], cache[1]}) {
             triple[0] = triple[1];
             triple[1] = triple[2];
@@ -715,6 +727,7 @@ private:
     ZK_Scratch_Array<ZK_RGB32, 2 * 64> vertex_shades; // two a vertex, by way, where vertex_ways has the way's bit
     ZK_Scratch_Array<std::uint8_t> vertex_ways;
     ZK_RGB32 cache[2][3];
+    bool cache_used = true; // whether the cache may hold a shade; true until it is first cleared
     ZK_RGB32 scratch_color;
     int run_side = 0;
     int run_count = 0;
