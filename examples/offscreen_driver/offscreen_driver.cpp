@@ -334,10 +334,12 @@ private:
         std::int64_t const span = z1 - z0;
         std::int64_t const magnitude = span < 0 ? -span : span;
         std::int64_t const sign = span < 0 ? -1 : 1;
-        std::int64_t const step = magnitude / columns;
-        std::int64_t const carry = magnitude % columns;
-        std::int64_t quotient = magnitude * (first - x0) / columns;
-        std::int64_t remainder = magnitude * (first - x0) % columns;
+        // A division costs more than the rest of a short row, so rows skip those they do not need: a row of one
+        // pixel is never stepped, and a row that the frame does not cut on the left starts at z0.
+        std::int64_t const step = columns > 1 ? magnitude / columns : 0;
+        std::int64_t const carry = columns > 1 ? magnitude % columns : 0;
+        std::int64_t quotient = first > x0 ? magnitude * (first - x0) / columns : 0;
+        std::int64_t remainder = first > x0 ? magnitude * (first - x0) % columns : 0;
         for (std::int64_t x = first; x < last; ++x) {
             std::int64_t const z = z0 + sign * quotient;
             std::uint32_t const d = z < 0 ? 0 : z > farthest ? farthest : static_cast<std::uint32_t>(z);
