@@ -338,19 +338,19 @@ private:
         // pixel is never stepped, and a row that the frame does not cut on the left starts at z0.
         std::int64_t const step = columns > 1 ? magnitude / columns : 0;
         std::int64_t const carry = columns > 1 ? magnitude % columns : 0;
-        std::int64_t quotient = first > x0 ? magnitude * (first - x0) / columns : 0;
+        std::int64_t z = z0 + (first > x0 ? sign * (magnitude * (first - x0) / columns) : 0);
         std::int64_t remainder = first > x0 ? magnitude * (first - x0) % columns : 0;
+        std::int64_t const signed_step = sign * step;
         for (std::int64_t x = first; x < last; ++x) {
-            std::int64_t const z = z0 + sign * quotient;
             std::uint32_t const d = z < 0 ? 0 : z > farthest ? farthest : static_cast<std::uint32_t>(z);
             if (d <= held[x]) {
                 held[x] = d;
                 out[x] = row(x - x0);
             }
-            quotient += step;
+            z += signed_step;
             remainder += carry;
             if (remainder >= columns) {
-                ++quotient;
+                z += sign;
                 remainder -= columns;
             }
         }
