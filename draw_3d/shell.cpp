@@ -176,6 +176,8 @@ private:
                 return;
         }
         modelling = frame.local->transform->modelling.adjoint();
+        if (modelling->precision == ZK_Precision::single_precision)
+            single_modelling = static_cast<ZK_Matrix_Single_Data const*>(&*modelling);
         if (face_normals) {
             ZK_Adjoint_Matrix const eye = frame.local.object_to_projected().adjoint();
             facing.reserve(set.segment_normal_count);
@@ -332,9 +334,15 @@ private:
         return &turned_vertex_normals[vertex_normals.indices[t.positions[corner]]];
     }
 
+    // A single-precision record turns the normal itself: the handle would choose the record again every triangle.
     void turn_face_normal(Triangle const& t) {
-        if (face_normals && normals_wanted)
-            modelling.transform(1, &face_normals.at(t.position), &turned_face_normal_now);
+        if (!face_normals || !normals_wanted)
+            return;
+        ZK_Vector const& normal = face_normals.at(t.position);
+        if (single_modelling)
+            single_modelling->transform(normal, turned_face_normal_now);
+        else
+            modelling.transform(1, &normal, &turned_face_normal_now);
     }
 
     // The turned face normal of the triangle being drawn.
@@ -718,6 +726,7 @@ private:
 
     ZK_Scratch_Array<float> facing;
     ZK_Adjoint_Matrix modelling;
+    ZK_Matrix_Single_Data const* single_modelling = nullptr; // its record, when that is of single precision
     ZK_Vector turned_face_normal_now{0, 0, 0};
     ZK_Scratch_Array<ZK_Vector> turned_vertex_normals;
     ZK_Scratch_Array<Point> world;
