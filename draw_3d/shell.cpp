@@ -167,6 +167,14 @@ private:
             face_normals = attribute(set, set.segment_normals, set.segment_normal_indices, set.segment_normal_count);
     }
 
+    // The record of a matrix when it is of single precision, else null. Loops over faces call it directly, without
+    // the handle's choice of precision for every face.
+    static ZK_Matrix_Single_Data const* single_record(ZK_Adjoint_Matrix const& matrix) {
+        if (matrix->precision != ZK_Precision::single_precision)
+            return nullptr;
+        return static_cast<ZK_Matrix_Single_Data const*>(&*matrix);
+    }
+
     // Facing values, per face normal; turned vertex normals. Face normals are turned one triangle at a time, as it is
     // drawn: the culled half of a closed mesh never needs theirs.
     void prepare_normals(ZK_Complex_Segment_Set_Data const& set, Point const* points) {
@@ -176,14 +184,22 @@ private:
                 return;
         }
         modelling = frame.local->transform->modelling.adjoint();
-        if (modelling->precision == ZK_Precision::single_precision)
-            single_modelling = static_cast<ZK_Matrix_Single_Data const*>(&*modelling);
+        single_modelling = single_record(modelling);
         if (face_normals) {
             ZK_Adjoint_Matrix const eye = frame.local.object_to_projected().adjoint();
             facing.reserve(set.segment_normal_count);
+            // Float points against a single-precision record are measured by the record itself.
+            ZK_Matrix_Single_Data const* const single_eye = single_record(eye);
             for_each_triangle(set, [&](int position) {
                 int const index = face_normals.indices[position];
-                eye.facing(face_normals.values[index], points[set.connectivity[position]], facing[index]);
+                ZK_Vector const& normal = face_normals.values[index];
+                Point const& point = points[set.connectivity[position]];
+                if constexpr (std::is_same_v<Real, float>)
+                    if (single_eye) {
+                        facing[index] = single_eye->transform(normal, point);
+                        return;
+                    }
+                eye.facing(normal, point, facing[index]);
             });
         }
         if (vertex_normals && frame.shading_mode != ZK_Shading_Mode::flat) {
@@ -334,7 +350,6 @@ private:
         return &turned_vertex_normals[vertex_normals.indices[t.positions[corner]]];
     }
 
-    // A single-precision record turns the normal itself: the handle would choose the record again every triangle.
     void turn_face_normal(Triangle const& t) {
         if (!face_normals || !normals_wanted)
             return;
