@@ -15,6 +15,7 @@ using pictures_test::Offscreen_Module;
 constexpr int width = 16;
 constexpr int height = 3;
 constexpr int row_y = 1;
+constexpr int full_resolution = 256; // of the rows that the rasterizers send
 constexpr ZK_RGB32 ramp_color(200, 10, 10);
 constexpr ZK_RGB32 probe_color(10, 200, 10);
 
@@ -36,7 +37,8 @@ void draw_row(ZK_Device_Data& device, ZK_Rendition const& rendition, int x0, int
     ZK_DCI_Point const first{x0, row_y, z0};
     ZK_DCI_Point const last{x1, row_y, z1};
     ZK_Packing const packing;
-    device.call<ZK_Action_Id::draw_dci_rgb32_image>(&rendition, &first, &last, 0, row.data(), 256, &packing);
+    device.call<ZK_Action_Id::draw_dci_rgb32_image>(&rendition, &first, &last, 0, row.data(), full_resolution,
+                                                    &packing);
 }
 
 // After a ramp, a probe one deeper than the ramp's depth at a column is hidden and a probe at that depth is shown,
