@@ -233,6 +233,15 @@ private:
             return;
         }
         if (!device.depth.empty()) {
+            // The rasterizers send a row at a time, which needs nothing of the block's walk.
+            if (first->y == second->y) {
+                std::int64_t const columns = std::int64_t{second->x} - first->x + 1;
+                if (columns >= 1)
+                    device.put_row(
+                        first->x, first->y, columns, [&](std::int64_t i) { return block[i]; }, first->z, second->z,
+                        first->x, second->x);
+                return;
+            }
             device.put_block(first, second, row_step, block,
                              [](ZK_RGB32 const* row, std::int64_t i) { return row[i]; });
             return;
@@ -333,35 +342,38 @@ private:
                  std::int64_t from, std::int64_t to) {
         if (y < 0 || y >= height)
             return;
-        std::int64_t const first = std::max<std::int64_t>({x0, from, 0});
-        std::int64_t const last = std::min<std::int64_t>({x0 + columns, to + 1, width});
+        std::int64_t const first = std::max(std::max(x0, from), std::int64_t{0});
+        std::int64_t const last = std::min(std::min(x0 + columns, to + 1), std::int64_t{width});
         if (first >= last)
             return;
         std::size_t const top_row = std::size_t(height - 1 - y) * std::size_t(width);
+        ZK_RGB32* const out = pixels.data() + top_row;
         if (depth.empty()) {
             for (std::int64_t x = first; x < last; ++x)
-                pixels[top_row + std::size_t(x)] = row(x - x0);
+                out[x] = row(x - x0);
             return;
         }
+        std::uint32_t* const held = depth.data() + top_row;
         std::int64_t const span = z1 - z0;
         std::int64_t const magnitude = span < 0 ? -span : span;
         std::int64_t const sign = span < 0 ? -1 : 1;
-        std::int64_t const step = magnitude / columns;
-        std::int64_t const carry = magnitude % columns;
-        std::int64_t quotient = magnitude * (first - x0) / columns;
-        std::int64_t remainder = magnitude * (first - x0) % columns;
+        // A division costs more than the rest of a short row, so rows skip those they do not need: a row of one
+        // pixel is never stepped, and a row that the frame does not cut on the left starts at z0.
+        std::int64_t const step = columns > 1 ? magnitude / columns : 0;
+        std::int64_t const carry = columns > 1 ? magnitude % columns : 0;
+        std::int64_t z = z0 + (first > x0 ? sign * (magnitude * (first - x0) / columns) : 0);
+        std::int64_t remainder = first > x0 ? magnitude * (first - x0) % columns : 0;
+        std::int64_t const signed_step = sign * step;
         for (std::int64_t x = first; x < last; ++x) {
-            std::int64_t const z = z0 + sign * quotient;
             std::uint32_t const d = z < 0 ? 0 : z > farthest ? farthest : static_cast<std::uint32_t>(z);
-            std::size_t const at = top_row + std::size_t(x);
-            if (d <= depth[at]) {
-                depth[at] = d;
-                pixels[at] = row(x - x0);
+            if (d <= held[x]) {
+                held[x] = d;
+                out[x] = row(x - x0);
             }
-            quotient += step;
+            z += signed_step;
             remainder += carry;
             if (remainder >= columns) {
-                ++quotient;
+                z += sign;
                 remainder -= columns;
             }
         }

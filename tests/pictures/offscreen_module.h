@@ -4,6 +4,8 @@
 
 #include <zorvi/core/loader.h>
 
+namespace pictures_test {
+
 // The off-screen driver, loaded as a host loads it, from the folder `drivers` of the build.
 class Offscreen_Module {
 public:
@@ -25,3 +27,5 @@ public:
     Offscreen_Create create = nullptr;
     Offscreen_Pixels pixels = nullptr;
 };
+
+} // namespace pictures_test

@@ -9,6 +9,8 @@
 
 namespace {
 
+using pictures_test::Offscreen_Module;
+
 constexpr int frame_width = 5, frame_height = 4;
 constexpr int full_resolution = 256;
 

@@ -14,6 +14,7 @@
 namespace {
 
 using gallery::Pick_Item;
+using pictures_test::Offscreen_Module;
 
 constexpr int size = 240; // the window of the picture tests
 
