@@ -146,7 +146,8 @@ private:
     // How a colour given to a clear looks on this device: its nearest palette entry, its grey level (by the weights
     // 5/16, 8/16 and 3/16) or its tone, or each channel at the device's levels.
     ZK_RGB32 shown(ZK_RGB32 const& color) const {
-        std::int64_t const gray = (5 * std::int64_t{color.red} + 8 * color.green + 3 * color.blue) / 16;
+        std::int64_t const gray =
+            (5 * std::int64_t{color.red} + 8 * std::int64_t{color.green} + 3 * std::int64_t{color.blue}) / 16;
         std::int64_t const levels = std::abs(std::int64_t{color_resolution});
         auto const quantized = [&](std::uint8_t channel) {
             return levels < 2 ? channel : byte_of((channel * (levels - 1) + channel_max / 2) / channel_max, levels);
