@@ -562,6 +562,12 @@ private:
         bool has_w = false;
         Edge *p1 = nullptr, *p2 = nullptr;
         if (e->side == right_side) {
+            // The piece beside a dead pair ends at A first, while the side it leaves is still its own.
+            if (e->prev && !e->prev->is_live()) {
+                e = close_and_drop(e->prev, a);
+                if (!e)
+                    return false;
+            }
             s.push(e, a, true);
             Edge* x = e->next;
             if (!synthetic(x, vtx))

@@ -193,6 +193,8 @@ TEST(ContourPolygonization, KnownHardOutlinesArePiecedOnce) {
     std::vector<Case> const cases{
         {"run walked left over a merged pair",
          {{{4, 7}, {1, 4}, {5, 4}, {8, 3}}, {{5, 3}, {4.5, 4}, {4, 3}, {4.5, 5}}}},
+        {"closing run that starts beside a merged pair",
+         {{{5, 4}, {0, 5}, {2, 2}, {3, 3}, {6, 2}}, {{3, 2}, {4.5, 4}, {6, 4}}}},
     };
     for (auto const& c : cases)
         for (int limit : {0, 4, 6}) {
