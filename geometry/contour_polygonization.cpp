@@ -192,6 +192,15 @@ private:
         }
     }
 
+    // Whether the line from the dead edge's chain top to the lower end of the edge that the run passes over runs
+    // right of A, so that a piece closed along it would leave A's corner out.
+    bool cuts_off_a(Edge const* dead, Edge const* passed) const {
+        if (!dead->chain || !passed || !passed->lower)
+            return false;
+        Point const *m = dead->chain->point, *w = passed->lower;
+        return (u(w) - u(m)) * (v(a.point) - v(m)) - (v(w) - v(m)) * (u(a.point) - u(m)) > 0;
+    }
+
     // Closes the piece between E and its right neighbour at P, cutting it into convex polygons of at most the
     // limit's vertices.
     void close_piece(Edge* e, Vertex p) {
@@ -562,8 +571,9 @@ private:
         bool has_w = false;
         Edge *p1 = nullptr, *p2 = nullptr;
         if (e->side == right_side) {
-            // The piece beside a dead pair ends at A first, while the side it leaves is still its own.
-            if (e->prev && !e->prev->is_live()) {
+            // The piece beside a dead pair would close at the next vertex of the segment that e takes over; when
+            // the line to it from the top of the pair passes right of A, the piece ends at A instead.
+            if (e->prev && !e->prev->is_live() && cuts_off_a(e->prev, e->next)) {
                 e = close_and_drop(e->prev, a);
                 if (!e)
                     return false;
