@@ -201,6 +201,24 @@ private:
         return (u(w) - u(m)) * (v(a.point) - v(m)) - (v(w) - v(m)) * (u(a.point) - u(m)) > 0;
     }
 
+    static Chain* last_of(Chain* c) {
+        while (c->next)
+            c = c->next;
+        return c;
+    }
+
+    // Whether the triangles from the apex over the chain, from `from` to its end, all turn the same way.
+    bool fans_cleanly(Chain const* apex, Chain const* from) const {
+        bool left_turn = false, right_turn = false;
+        for (Chain const* c = from; c->next; c = c->next) {
+            Point const *o = apex->point, *p = c->point, *q = c->next->point;
+            Real const turn = (u(p) - u(o)) * (v(q) - v(o)) - (v(p) - v(o)) * (u(q) - u(o));
+            left_turn = left_turn || turn > 0;
+            right_turn = right_turn || turn < 0;
+        }
+        return !(left_turn && right_turn);
+    }
+
     // Closes the piece between E and its right neighbour at P, cutting it into convex polygons of at most the
     // limit's vertices.
     void close_piece(Edge* e, Vertex p) {
@@ -228,6 +246,15 @@ private:
             count = 2;
             lc = lcut;
             rc = rcut;
+            // With one chain used up and a limit below six, the walk fans the other chain from the last point in
+            // triangles. When the rest does not turn one way around that point, those triangles would overlap: it
+            // goes whole instead, and is cut into triangles that stay inside.
+            if (most < 2 * smallest_limit && pend + smallest_limit > most && !lcut->next != !rcut->next &&
+                !fans_cleanly(lcut->next ? rcut : lcut, lcut->next ? lcut : rcut)) {
+                write_polygon(left, last_of(left), right, last_of(right));
+                deliver();
+                break;
+            }
         }
         s.release_chain(left);
         s.release_chain(right);

@@ -195,16 +195,18 @@ TEST(ContourPolygonization, KnownHardOutlinesArePiecedOnce) {
          {{{4, 7}, {1, 4}, {5, 4}, {8, 3}}, {{5, 3}, {4.5, 4}, {4, 3}, {4.5, 5}}}},
         {"closing run that starts beside a merged pair",
          {{{5, 4}, {0, 5}, {2, 2}, {3, 3}, {6, 2}}, {{3, 2}, {4.5, 4}, {6, 4}}}},
+        {"steps above a hole, fanned from a used-up chain",
+         {{{0, 0}, {6, 0}, {5, 3}, {4, 3}, {4, 4}, {3, 4}, {1, 5}, {0, 4}, {-1, 5}}, {{4, 1}, {4, 2}, {5, 2}}}},
     };
     for (auto const& c : cases)
-        for (int limit : {0, 4, 6}) {
+        for (int limit : {0, 4, 5}) {
             SCOPED_TRACE(std::string(c.name) + ", limit " + std::to_string(limit));
             Pieces<double> const d = polygonize<double>(c.contours, limit);
             EXPECT_EQ(faults_of(c.contours, d, limit, 1), 0);
-            EXPECT_EQ(grid_misses(c.contours, d, {-0.07, 1.93}, {8, 8}), 0);
+            EXPECT_EQ(grid_misses(c.contours, d, {-1.93, -0.07}, {8, 8}), 0);
             Pieces<float> const f = polygonize<float>(c.contours, limit);
             EXPECT_EQ(faults_of(c.contours, f, limit, 2), 0);
-            EXPECT_EQ(grid_misses(c.contours, f, {-0.07, 1.93}, {8, 8}), 0);
+            EXPECT_EQ(grid_misses(c.contours, f, {-1.93, -0.07}, {8, 8}), 0);
         }
 }
 
