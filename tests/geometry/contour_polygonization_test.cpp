@@ -195,6 +195,8 @@ TEST(ContourPolygonization, KnownHardOutlinesArePiecedOnce) {
          {{{4, 7}, {1, 4}, {5, 4}, {8, 3}}, {{5, 3}, {4.5, 4}, {4, 3}, {4.5, 5}}}},
         {"closing run that starts beside a merged pair",
          {{{5, 4}, {0, 5}, {2, 2}, {3, 3}, {6, 2}}, {{3, 2}, {4.5, 4}, {6, 4}}}},
+        {"merge that runs on beside an edge it now crosses",
+         {{{3.5, 5}, {3, 1}, {7, 5}, {3.5, 3}, {8, 0}, {3, 5}}, {{5.1, 3}, {3.8, 4}, {7, 4}}}},
         {"steps above a hole, fanned from a used-up chain",
          {{{0, 0}, {6, 0}, {5, 3}, {4, 3}, {4, 4}, {3, 4}, {1, 5}, {0, 4}, {-1, 5}}, {{4, 1}, {4, 2}, {5, 2}}}},
     };
