@@ -207,14 +207,34 @@ private:
         return c;
     }
 
-    // Whether the triangles from the apex over the chain, from `from` to its end, all turn the same way.
-    bool fans_cleanly(Chain const* apex, Chain const* from) const {
+    // Whether the polygons that the walk cuts from a fan of the chain, from `from` to its end, around the apex all
+    // turn the same way, so that none of them folds back over the one before.
+    bool fan_turns_one_way(Chain const* apex, Chain const* from) const {
         bool left_turn = false, right_turn = false;
-        for (Chain const* c = from; c->next; c = c->next) {
-            Point const *o = apex->point, *p = c->point, *q = c->next->point;
-            Real const turn = (u(p) - u(o)) * (v(q) - v(o)) - (v(p) - v(o)) * (u(q) - u(o));
-            left_turn = left_turn || turn > 0;
-            right_turn = right_turn || turn < 0;
+        int last = pend;
+        ZK_Sequence<Point> polygon;
+        for (Chain const* start = from; start->next;) {
+            Chain const* end = start;
+            int k = 2;
+            while (k < most && end->next && (k < smallest_limit || last + k <= most)) {
+                end = end->next;
+                ++k;
+            }
+            polygon.clear();
+            polygon.push_back(*apex->point);
+            Real area = 0;
+            for (Chain const* c = start;; c = c->next) {
+                polygon.push_back(*c->point);
+                if (c == end)
+                    break;
+                Point const *o = apex->point, *p = c->point, *q = c->next->point;
+                area += (u(p) - u(o)) * (v(q) - v(o)) - (v(p) - v(o)) * (u(q) - u(o));
+            }
+            left_turn = left_turn || area > 0;
+            right_turn = right_turn || area < 0;
+            bool const whole = k <= most && ZR_Rank_Polygon(k, polygon.data()) == ZK_Polygon_Rank::convex;
+            last = k > 2 && !whole ? 0 : k;
+            start = end;
         }
         return !(left_turn && right_turn);
     }
@@ -246,11 +266,10 @@ private:
             count = 2;
             lc = lcut;
             rc = rcut;
-            // With one chain used up and a limit below six, the walk fans the other chain from the last point in
-            // triangles. When the rest does not turn one way around that point, those triangles would overlap: it
-            // goes whole instead, and is cut into triangles that stay inside.
-            if (most < 2 * smallest_limit && pend + smallest_limit > most && !lcut->next != !rcut->next &&
-                !fans_cleanly(lcut->next ? rcut : lcut, lcut->next ? lcut : rcut)) {
+            // With one chain used up, the walk fans the other from the last point. When the polygons of that fan
+            // would fold back over one another, the rest goes whole instead, and is cut into triangles that stay
+            // inside.
+            if (!lcut->next != !rcut->next && !fan_turns_one_way(lcut->next ? rcut : lcut, lcut->next ? lcut : rcut)) {
                 write_polygon(left, last_of(left), right, last_of(right));
                 deliver();
                 break;

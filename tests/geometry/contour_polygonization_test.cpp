@@ -201,7 +201,7 @@ TEST(ContourPolygonization, KnownHardOutlinesArePiecedOnce) {
          {{{0, 0}, {6, 0}, {5, 3}, {4, 3}, {4, 4}, {3, 4}, {1, 5}, {0, 4}, {-1, 5}}, {{4, 1}, {4, 2}, {5, 2}}}},
     };
     for (auto const& c : cases)
-        for (int limit : {0, 4, 5}) {
+        for (int limit : {0, 4, 6}) {
             SCOPED_TRACE(std::string(c.name) + ", limit " + std::to_string(limit));
             Pieces<double> const d = polygonize<double>(c.contours, limit);
             EXPECT_EQ(faults_of(c.contours, d, limit, 1), 0);
