@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 // The rasterizers whose pixels the material colours. They differ in what they hand to `shade` and what they do with
@@ -50,6 +51,38 @@ struct Need {
     static constexpr unsigned color = 1, normal = 2, lighting = 4, parameters = 8, positions = 16;
 };
 
+// Pixels are shaded in groups of `Size`. The walk steps each value from one pixel to the next, one addition after
+// another; what follows from the stepped values is worked out for the whole group in loops of this fixed length,
+// which the compiler vectorises. A kind that shades pixel by pixel walks groups of one.
+template <int Size> struct Pixel_Group {
+    static constexpr int size = Size;
+    using Lanes = float[Size];
+    Lanes color[4], normal[3], lighting[6], parameter[3], position[3];
+
+    ZK_RGBA base(int k) const { return {color[0][k], color[1][k], color[2][k], color[3][k]}; }
+    ZK_Parameter first_parameter(int k) const { return {parameter[0][k], parameter[1][k], parameter[2][k]}; }
+    float u(int k) const { return parameter[0][k]; }
+    float v(int k) const { return parameter[1][k]; }
+    ZK_Point point(int k) const { return {position[0][k], position[1][k], position[2][k]}; }
+    ZK_Vector unit_normal(int k) const {
+        ZK_Vector n{normal[0][k], normal[1][k], normal[2][k]};
+        n.normalize();
+        return n;
+    }
+    float color_channel(int i, int k) const { return color[i][k]; }
+    float lighting_value(int i, int k) const { return lighting[i][k]; }
+
+    // Every normal of the group scaled to unit length, as `unit_normal` scales one.
+    void normalize_normals() {
+        for (int k = 0; k < Size; ++k) {
+            ZK_Vector const n = unit_normal(k);
+            normal[0][k] = n.x;
+            normal[1][k] = n.y;
+            normal[2][k] = n.z;
+        }
+    }
+};
+
 // `Walked` is what the walk steps and `Corrected` what of it is divided by w. Both are known when the loop over the
 // pixels is compiled, so that it tests neither.
 template <unsigned Walked, unsigned Corrected> class Span_Walk {
@@ -75,85 +108,92 @@ public:
             if constexpr (walks(Need::normal))
                 start_linear(normal[i], a.normal[i].value, b.normal[i].value, inverse);
             if constexpr (walks(Need::parameters))
-                start_corrected(parameter[i], a.parameter[i].value, b.parameter[i].value, inverse);
+                start_walked<correct_parameters>(parameter[i], parameter_origin[i], a.parameter[i].value,
+                                                 b.parameter[i].value, inverse);
             if constexpr (walks(Need::positions))
-                start_corrected(position[i], a.position[i].value, b.position[i].value, inverse);
+                start_walked<correct_positions>(position[i], position_origin[i], a.position[i].value,
+                                                b.position[i].value, inverse);
         }
         if constexpr (walks(Need::lighting))
             for (int i = 0; i < 6; ++i)
                 start_linear(lighting[i], a.lighting[i].value,
                              step_lighting ? b.lighting[i].value : a.lighting[i].value, inverse);
         if constexpr (Corrected != 0) {
-            ratio = b.w.value / a.w.value;
-            ratio_step = (1.0F - ratio) * inverse;
+            ratio = {b.w.value / a.w.value, 0};
+            ratio.step = (1.0F - ratio.value) * inverse;
         }
+        first = true;
     }
 
-    void advance() {
-        if constexpr (walks(Need::color))
-            for (Linear& c : color)
-                c.value += c.step;
-        if constexpr (walks(Need::normal))
-            for (Linear& n : normal)
-                n.value += n.step;
-        if constexpr (walks(Need::lighting))
-            for (Linear& l : lighting)
-                l.value += l.step;
+    // The next group of pixels: the values of its first pixel, then each step further. A divided value is its
+    // origin plus the stepped difference over the stepped ratio, except at the first pixel of the span, where it is
+    // the origin itself.
+    template <int Size> void walk(Pixel_Group<Size>& group) {
+        using Lanes = typename Pixel_Group<Size>::Lanes;
+        Lanes ratios;
+        for (int k = 0; k < Size; ++k) {
+            if constexpr (walks(Need::color))
+                take(group.color, color, k);
+            if constexpr (walks(Need::normal))
+                take(group.normal, normal, k);
+            if constexpr (walks(Need::lighting))
+                take(group.lighting, lighting, k);
+            if constexpr (walks(Need::parameters))
+                take(group.parameter, parameter, k);
+            if constexpr (walks(Need::positions))
+                take(group.position, position, k);
+            if constexpr (Corrected != 0) {
+                ratios[k] = ratio.value;
+                ratio.value += ratio.step;
+            }
+        }
         if constexpr (Corrected != 0) {
-            ratio += ratio_step;
-            inverse_ratio = 1.0F / ratio;
+            Lanes inverse;
+            for (int k = 0; k < Size; ++k)
+                inverse[k] = 1.0F / ratios[k];
+            if constexpr (correct_parameters)
+                divide(group.parameter, parameter_origin, inverse);
+            if constexpr (correct_positions)
+                divide(group.position, position_origin, inverse);
         }
-        if constexpr (walks(Need::parameters))
-            for (Corrected_Value& p : parameter)
-                advance<correct_parameters>(p);
-        if constexpr (walks(Need::positions))
-            for (Corrected_Value& p : position)
-                advance<correct_positions>(p);
+        first = false;
     }
-
-    ZK_RGBA base() const { return {color[0].value, color[1].value, color[2].value, color[3].value}; }
-    ZK_Parameter first_parameter() const { return {parameter[0].value, parameter[1].value, parameter[2].value}; }
-    float u() const { return parameter[0].value; }
-    float v() const { return parameter[1].value; }
-    ZK_Point point() const { return {position[0].value, position[1].value, position[2].value}; }
-    ZK_Vector unit_normal() const {
-        ZK_Vector n{normal[0].value, normal[1].value, normal[2].value};
-        n.normalize();
-        return n;
-    }
-    float color_channel(int i) const { return color[i].value; }
-    float lighting_value(int i) const { return lighting[i].value; }
 
 private:
     struct Linear {
         float value, step;
     };
-    struct Corrected_Value {
-        float origin, value, step, accumulator;
-    };
 
     static void start_linear(Linear& v, float a, float b, float inverse) { v = {a, (b - a) * inverse}; }
-    static void start_corrected(Corrected_Value& v, float a, float b, float inverse) {
-        v = {a, a, (b - a) * inverse, 0};
+    // A divided value steps its difference from its origin.
+    template <bool Divided> static void start_walked(Linear& v, float& origin, float a, float b, float inverse) {
+        origin = a;
+        v = {Divided ? 0 : a, (b - a) * inverse};
     }
-    template <bool Divided> void advance(Corrected_Value& v) const {
-        if constexpr (!Divided) {
-            v.value += v.step;
-        } else {
-            v.accumulator += v.step;
-            v.value = v.origin + v.accumulator * inverse_ratio;
+    template <int Count, int Size> static void take(float (&to)[Count][Size], Linear (&from)[Count], int k) {
+        for (int i = 0; i < Count; ++i) {
+            to[i][k] = from[i].value;
+            from[i].value += from[i].step;
+        }
+    }
+    template <int Size>
+    void divide(float (&values)[3][Size], float const (&origin)[3], float const (&inverse)[Size]) const {
+        for (int i = 0; i < 3; ++i) {
+            for (int k = 0; k < Size; ++k)
+                values[i][k] = first && k == 0 ? origin[i] : origin[i] + values[i][k] * inverse[k];
         }
     }
 
     bool step_lighting;
+    bool first = true;
     Linear color[4]{};
     Linear normal[3]{};
     Linear lighting[6]{};
-    Corrected_Value parameter[3]{};
-    Corrected_Value position[3]{};
-    float ratio = 1;
-    float ratio_step = 0;
-    float inverse_ratio = 1;
+    Linear parameter[3]{};
+    Linear position[3]{};
+    float parameter_origin[3]{};
+    float position_origin[3]{};
+    Linear ratio{1, 0};
 };
 
 // Calls `run.template operator()<Bits>()` with the bits of `wanted` that lie in `Variable`, as a constant.
@@ -195,8 +235,22 @@ struct RGB32_Rows {
     }
 };
 
+// The size of the groups a kind shades: one unless it says.
+template <class Kind> constexpr int group_size_of() {
+    if constexpr (requires { Kind::group_size; })
+        return Kind::group_size;
+    else
+        return 1;
+}
+
+// Whether a kind colours a whole group at once, with `color_group(group, count, out)`, besides a pixel at a time.
+template <class Kind>
+concept Group_Kind = requires(Kind const& kind, Pixel_Group<Kind::group_size>& group, ZK_RGB32* out) {
+    kind.color_group(group, 0, out);
+};
+
 // The frame of every material-coloured shader: the walk along the span, the pattern's contrast colour, and a
-// `colour(walk)` of the kind.
+// `color(group, k)` of the kind.
 template <class Kind, class Walk> struct Material_Shader : RGB32_Rows {
     Kind kind;
     Walk walk;
@@ -208,21 +262,36 @@ template <class Kind, class Walk> struct Material_Shader : RGB32_Rows {
         Kind const local_kind = kind;
         Walk w = walk;
         w.begin(span, pixels);
-        if (!pattern.present()) {
-            for (int k = 0; k < pixels; ++k) {
-                if (k > 0)
-                    w.advance();
-                row[k] = local_kind.color(w);
+        Pixel_Group<group_size_of<Kind>()> group;
+        constexpr int group_size = decltype(group)::size;
+        for (int from = 0; from < pixels; from += group_size) {
+            w.walk(group);
+            int const count = std::min(group_size, pixels - from);
+            ZK_RGB32* const out = row + from;
+            if (pattern.present()) {
+                for (int k = 0; k < count; ++k)
+                    out[k] = pattern.is_set(x0 + from + k, y) ? contrast : local_kind.color(group, k);
+            } else if constexpr (Group_Kind<Kind>) {
+                local_kind.color_group(group, count, out);
+            } else {
+                for (int k = 0; k < count; ++k)
+                    out[k] = local_kind.color(group, k);
             }
-            return;
-        }
-        for (int k = 0; k < pixels; ++k) {
-            if (k > 0)
-                w.advance();
-            row[k] = pattern.is_set(x0 + k, y) ? contrast : local_kind.color(w);
         }
     }
 };
+
+// Four channels in [0, 1] as a pixel, as `to_pixel` makes it, for each pixel of a group.
+template <int Size> void put_unit_pixels(float const (&channels)[4][Size], int count, ZK_RGB32* out) {
+    std::uint32_t words[Size];
+    for (int k = 0; k < Size; ++k) {
+        auto const byte = [&](int c) {
+            return static_cast<std::uint32_t>(static_cast<int>(channels[c][k] * unit_to_byte));
+        };
+        words[k] = byte(2) | byte(1) << 8 | byte(0) << 16 | byte(3) << 24; // blue first
+    }
+    std::memcpy(out, words, sizeof(std::uint32_t) * static_cast<std::size_t>(count));
+}
 
 // Per-pixel lighting without texture.
 struct Phong_Kind {
@@ -234,11 +303,26 @@ struct Phong_Kind {
     static constexpr unsigned skippable = Need::positions;
     unsigned skipped() const { return shading->reads_point() ? 0 : Need::positions; }
 
-    template <class Walk> ZK_RGB32 color(Walk const& walk) const {
-        ZK_Vector const normal = walk.unit_normal();
-        ZK_Point const point = walk.point();
-        ZK_RGBA const base = walk.base();
+    template <class Group> ZK_RGB32 color(Group const& group, int k) const {
+        ZK_Vector const normal = group.unit_normal(k);
+        ZK_Point const point = shading->reads_point() ? group.point(k) : ZK_Point{0, 0, 0}; // walked when read
+        ZK_RGBA const base = group.base(k);
         return to_pixel(shading->shade(&normal, &point, &base, nullptr, 0, &face_normal));
+    }
+
+    // The library's material, under lights that are the same everywhere, shades the group at once. Its results are
+    // clamped, so each channel is in [0, 1].
+    static constexpr int group_size = 4;
+    void color_group(Pixel_Group<group_size>& group, int count, ZK_RGB32* out) const {
+        if (!shading->shades_groups()) {
+            for (int k = 0; k < count; ++k)
+                out[k] = color(group, k);
+            return;
+        }
+        group.normalize_normals();
+        float shaded[4][group_size];
+        shading->shade_group(group.normal, group.color, count, &face_normal, shaded);
+        put_unit_pixels(shaded, count, out);
     }
 };
 
@@ -250,13 +334,13 @@ struct Textured_Kind {
     Parameter_Sets* sets;
     ZK_Vector const* face_normal; // null unless lit per pixel
 
-    template <class Walk> ZK_RGB32 color(Walk const& walk) const {
-        ZK_Point const point = walk.point();
-        ZK_RGBA const base = walk.base();
-        ZK_Parameter const* parameters = sets->fill(walk.first_parameter());
+    template <class Group> ZK_RGB32 color(Group const& group, int k) const {
+        ZK_Point const point = group.point(k);
+        ZK_RGBA const base = group.base(k);
+        ZK_Parameter const* parameters = sets->fill(group.first_parameter(k));
         if (!face_normal)
             return material->shade(rendition, nullptr, &point, &base, parameters, sets->width(), nullptr).rgb32();
-        ZK_Vector const normal = walk.unit_normal();
+        ZK_Vector const normal = group.unit_normal(k);
         return material->shade(rendition, &normal, &point, &base, parameters, sets->width(), face_normal).rgb32();
     }
 };
@@ -266,14 +350,14 @@ struct Vertex_Lit_Kind {
     static constexpr unsigned needs = Need::color | Need::lighting | Need::parameters | Need::positions;
     Textured_Kind texture;
 
-    template <class Walk> ZK_RGB32 color(Walk const& walk) const {
-        ZK_Point const point = walk.point();
-        ZK_RGBA const base = walk.base();
-        ZK_Parameter const* parameters = texture.sets->fill(walk.first_parameter());
+    template <class Group> ZK_RGB32 color(Group const& group, int k) const {
+        ZK_Point const point = group.point(k);
+        ZK_RGBA const base = group.base(k);
+        ZK_Parameter const* parameters = texture.sets->fill(group.first_parameter(k));
         ZK_RGBA const c = texture.material->shade(texture.rendition, nullptr, &point, &base, parameters,
                                                   texture.sets->width(), nullptr);
         auto lit = [&](float value, int i) {
-            return byte_of(std::clamp(value * walk.lighting_value(i) + walk.lighting_value(i + 3), 0.0F, 1.0F));
+            return byte_of(std::clamp(value * group.lighting_value(i, k) + group.lighting_value(i + 3, k), 0.0F, 1.0F));
         };
         ZK_RGB32 pixel;
         pixel.red = lit(c.red, 0);
@@ -292,21 +376,29 @@ template <bool Modulate> struct Texel_Kind {
     int width_mask, height_mask;
     float width, height;
 
-    template <class Walk> ZK_RGB32 color(Walk const& walk) const {
-        // Truncation toward zero, then the mask: the repeat of the texture.
-        int const column = to_int(walk.u() * width) & width_mask;
-        int const row = height_mask - (to_int(walk.v() * height) & height_mask);
-        ZK_RGB32 texel = reinterpret_cast<ZK_RGB32 const*>(rows[row])[column];
+    // Truncation toward zero, then the mask: the repeat of the texture.
+    template <class Group> int column(Group const& group, int k) const {
+        return to_int(group.u(k) * width) & width_mask;
+    }
+    template <class Group> int row(Group const& group, int k) const {
+        return height_mask - (to_int(group.v(k) * height) & height_mask);
+    }
+    template <class Group> ZK_RGB32 texel(Group const& group, int k, int at_row, int at_column) const {
+        ZK_RGB32 texel = reinterpret_cast<ZK_RGB32 const*>(rows[at_row])[at_column];
         if constexpr (Modulate) {
             auto scaled = [](std::uint8_t t, float c) {
                 return static_cast<std::uint8_t>(to_int(static_cast<float>(t) * byte_to_unit * c * unit_to_byte));
             };
-            texel.red = scaled(texel.red, walk.color_channel(0));
-            texel.green = scaled(texel.green, walk.color_channel(1));
-            texel.blue = scaled(texel.blue, walk.color_channel(2));
-            texel.alpha = scaled(texel.alpha, walk.color_channel(3));
+            texel.red = scaled(texel.red, group.color_channel(0, k));
+            texel.green = scaled(texel.green, group.color_channel(1, k));
+            texel.blue = scaled(texel.blue, group.color_channel(2, k));
+            texel.alpha = scaled(texel.alpha, group.color_channel(3, k));
         }
         return texel;
+    }
+
+    template <class Group> ZK_RGB32 color(Group const& group, int k) const {
+        return texel(group, k, row(group, k), column(group, k));
     }
 };
 
