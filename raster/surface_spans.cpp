@@ -122,13 +122,12 @@ public:
             ratio = {b.w.value / a.w.value, 0};
             ratio.step = (1.0F - ratio.value) * inverse;
         }
-        first = true;
     }
 
-    // The next group of pixels: the values of its first pixel, then each step further. A divided value is its
-    // origin plus the stepped difference over the stepped ratio, except at the first pixel of the span, where it is
-    // the origin itself.
-    template <int Size> void walk(Pixel_Group<Size>& group) {
+    // The next group of pixels, `First` for the span's first: the values of its first pixel, then each step further.
+    // A divided value is its origin plus the stepped difference over the stepped ratio, except at the first pixel of
+    // the span, where it is the origin itself.
+    template <bool First, int Size> void walk(Pixel_Group<Size>& group) {
         using Lanes = typename Pixel_Group<Size>::Lanes;
         Lanes ratios;
         for (int k = 0; k < Size; ++k) {
@@ -152,11 +151,10 @@ public:
             for (int k = 0; k < Size; ++k)
                 inverse[k] = 1.0F / ratios[k];
             if constexpr (correct_parameters)
-                divide(group.parameter, parameter_origin, inverse);
+                divide<First>(group.parameter, parameter_origin, inverse);
             if constexpr (correct_positions)
-                divide(group.position, position_origin, inverse);
+                divide<First>(group.position, position_origin, inverse);
         }
-        first = false;
     }
 
 private:
@@ -176,16 +174,15 @@ private:
             from[i].value += from[i].step;
         }
     }
-    template <int Size>
-    void divide(float (&values)[3][Size], float const (&origin)[3], float const (&inverse)[Size]) const {
+    template <bool First, int Size>
+    static void divide(float (&values)[3][Size], float const (&origin)[3], float const (&inverse)[Size]) {
         for (int i = 0; i < 3; ++i) {
             for (int k = 0; k < Size; ++k)
-                values[i][k] = first && k == 0 ? origin[i] : origin[i] + values[i][k] * inverse[k];
+                values[i][k] = First && k == 0 ? origin[i] : origin[i] + values[i][k] * inverse[k];
         }
     }
 
     bool step_lighting;
-    bool first = true;
     Linear color[4]{};
     Linear normal[3]{};
     Linear lighting[6]{};
@@ -264,19 +261,26 @@ template <class Kind, class Walk> struct Material_Shader : RGB32_Rows {
         w.begin(span, pixels);
         Pixel_Group<group_size_of<Kind>()> group;
         constexpr int group_size = decltype(group)::size;
-        for (int from = 0; from < pixels; from += group_size) {
-            w.walk(group);
-            int const count = std::min(group_size, pixels - from);
-            ZK_RGB32* const out = row + from;
-            if (pattern.present()) {
-                for (int k = 0; k < count; ++k)
-                    out[k] = pattern.is_set(x0 + from + k, y) ? contrast : local_kind.color(group, k);
-            } else if constexpr (Group_Kind<Kind>) {
-                local_kind.color_group(group, count, out);
-            } else {
-                for (int k = 0; k < count; ++k)
-                    out[k] = local_kind.color(group, k);
+        auto const each_group = [&](auto const& color) {
+            w.template walk<true>(group);
+            color(0, std::min(group_size, pixels));
+            for (int from = group_size; from < pixels; from += group_size) {
+                w.template walk<false>(group);
+                color(from, group_size == 1 ? 1 : std::min(group_size, pixels - from));
             }
+        };
+        if (pattern.present()) {
+            each_group([&](int from, int count) {
+                for (int k = 0; k < count; ++k)
+                    row[from + k] = pattern.is_set(x0 + from + k, y) ? contrast : local_kind.color(group, k);
+            });
+        } else if constexpr (Group_Kind<Kind>) {
+            each_group([&](int from, int count) { local_kind.color_group(group, count, row + from); });
+        } else {
+            each_group([&](int from, int count) {
+                for (int k = 0; k < count; ++k)
+                    row[from + k] = local_kind.color(group, k);
+            });
         }
     }
 };

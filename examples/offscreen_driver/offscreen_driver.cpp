@@ -325,8 +325,13 @@ private:
         std::int64_t const sign = span < 0 ? -1 : 1;
         std::int64_t const step = magnitude / columns;
         std::int64_t const carry = magnitude % columns;
-        std::int64_t quotient = magnitude * (first - x0) / columns;
-        std::int64_t remainder = magnitude * (first - x0) % columns;
+        // A row that is not cut on the left starts where nothing has been stepped yet.
+        std::int64_t quotient = 0;
+        std::int64_t remainder = 0;
+        if (first > x0) {
+            quotient = magnitude * (first - x0) / columns;
+            remainder = magnitude * (first - x0) % columns;
+        }
         for (std::int64_t x = first; x < last; ++x) {
             std::int64_t const z = z0 + sign * quotient;
             std::uint32_t const d = z < 0 ? 0 : z > farthest ? farthest : static_cast<std::uint32_t>(z);
