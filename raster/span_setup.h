@@ -18,4 +18,8 @@ ZK_Driver_Color resolved_color(ZK_RGB32 color, ZK_Renderer_Data const* renderer)
 // palette.
 inline ZK_Driver_Color unmatched_color(ZK_RGB32 color) { return {color, ZK_Driver_Color::no_index, color}; }
 
+// Whether the per-pixel rasterizer, ZR_Rasterize_DC_Spans_C24_R, reads the positions of its spans for this rendition
+// and a fill that is patterned or not. When it does not, it reads no w either, and a producer may leave both linear.
+bool per_pixel_spans_read_positions(ZK_Rendition const& rendition, bool patterned);
+
 } // namespace zorvi::detail

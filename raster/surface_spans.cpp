@@ -1,3 +1,4 @@
+#include "raster/span_setup.h"
 #include "raster/span_shader.h"
 #include "shading/material_shading.h"
 
@@ -129,27 +130,21 @@ public:
     // the span, where it is the origin itself.
     template <bool First, int Size> void walk(Pixel_Group<Size>& group) {
         using Lanes = typename Pixel_Group<Size>::Lanes;
-        Lanes ratios;
-        for (int k = 0; k < Size; ++k) {
-            if constexpr (walks(Need::color))
-                take(group.color, color, k);
-            if constexpr (walks(Need::normal))
-                take(group.normal, normal, k);
-            if constexpr (walks(Need::lighting))
-                take(group.lighting, lighting, k);
-            if constexpr (walks(Need::parameters))
-                take(group.parameter, parameter, k);
-            if constexpr (walks(Need::positions))
-                take(group.position, position, k);
-            if constexpr (Corrected != 0) {
-                ratios[k] = ratio.value;
-                ratio.value += ratio.step;
-            }
-        }
+        if constexpr (walks(Need::color))
+            take(group.color, color);
+        if constexpr (walks(Need::normal))
+            take(group.normal, normal);
+        if constexpr (walks(Need::lighting))
+            take(group.lighting, lighting);
+        if constexpr (walks(Need::parameters))
+            take(group.parameter, parameter);
+        if constexpr (walks(Need::positions))
+            take(group.position, position);
         if constexpr (Corrected != 0) {
             Lanes inverse;
+            take(inverse, ratio);
             for (int k = 0; k < Size; ++k)
-                inverse[k] = 1.0F / ratios[k];
+                inverse[k] = 1.0F / inverse[k];
             if constexpr (correct_parameters)
                 divide<First>(group.parameter, parameter_origin, inverse);
             if constexpr (correct_positions)
@@ -168,11 +163,18 @@ private:
         origin = a;
         v = {Divided ? 0 : a, (b - a) * inverse};
     }
-    template <int Count, int Size> static void take(float (&to)[Count][Size], Linear (&from)[Count], int k) {
-        for (int i = 0; i < Count; ++i) {
-            to[i][k] = from[i].value;
-            from[i].value += from[i].step;
+    // The values of `Size` pixels, stepped in a local that the compiler keeps in a register.
+    template <int Size> static void take(float (&to)[Size], Linear& from) {
+        float value = from.value;
+        for (int k = 0; k < Size; ++k) {
+            to[k] = value;
+            value += from.step;
         }
+        from.value = value;
+    }
+    template <int Count, int Size> static void take(float (&to)[Count][Size], Linear (&from)[Count]) {
+        for (int i = 0; i < Count; ++i)
+            take(to[i], from[i]);
     }
     template <bool First, int Size>
     static void divide(float (&values)[3][Size], float const (&origin)[3], float const (&inverse)[Size]) {
@@ -542,6 +544,19 @@ void vertex_lit_spans(Batch const& b, bool stepped) {
 }
 
 } // namespace
+
+namespace zorvi::detail {
+
+// As `with_material` chooses for the per-pixel rasterizer: the flat dots and the interpolated colours read no
+// positions, and the material's shading reads them when it says so.
+bool per_pixel_spans_read_positions(ZK_Rendition const& rendition, bool patterned) {
+    if (patterned && rendition.net()->misc->pattern_flags == 0)
+        return false;
+    ZK_Material const material = rendition.net()->color->front_material;
+    return material && Material_Shading(*material, &rendition).reads_point();
+}
+
+} // namespace zorvi::detail
 
 void ZR_Rasterize_DC_Spans_C24_R(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                                  ZK_Span_Data const* data, ZK_Span const* spans, int count, int first_y) {

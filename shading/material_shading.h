@@ -107,7 +107,8 @@ void Material_Shading::shade_group(float const (&normal)[3][N], float const (&ba
         float const light[3] = {info.r, info.g, info.b};
         float weight[N];
         float highlight[N];
-        if (is_ambient(info)) {
+        bool const ambient = is_ambient(info);
+        if (ambient) {
             for (int k = 0; k < N; ++k)
                 weight[k] = 1;
             std::fill_n(highlight, N, 0.0F);
@@ -124,7 +125,7 @@ void Material_Shading::shade_group(float const (&normal)[3][N], float const (&ba
         for (int c = 0; c < 3; ++c)
             for (int k = 0; k < N; ++k)
                 sum[c][k] += light[c] * base[c][k] * weight[k];
-        if (is_ambient(info))
+        if (ambient)
             continue;
         float power[N] = {};
         for (int k = 0; k < count; ++k)
