@@ -411,8 +411,7 @@ template <bool Modulate> struct Texel_Kind {
 bool power_of_two(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
 // The sampled image whose texels can be read directly, or null. The masks come from the image that is read.
-ZK_Image_Data const* direct_image(ZK_Shader_Data const& material, ZK_Shared_Image& held) {
-    ZK_Texture const texture = material.diffuse_texture();
+ZK_Image_Data const* direct_image(ZK_Texture const& texture, ZK_Shared_Image& held) {
     if (!texture || !texture->is_simple_image())
         return nullptr;
     if (texture->tiling_u != ZK_Tiling_Mode::repeat || texture->tiling_v != ZK_Tiling_Mode::repeat)
@@ -527,7 +526,7 @@ template <class Body> void with_material(Batch const& b, Body body) {
         ZR_Transparent_Pattern_Spans(b.renderer, b.rendition, b.data, b.spans, b.count, b.first_y);
         return;
     }
-    ZK_Material const material = b.rendition->net()->color->front_material;
+    ZK_Material const& material = b.rendition->net()->color->front_material; // held by the rendition
     if (!material) {
         ZR_Rasterize_DC_Spans_C24_G(b.renderer, b.rendition, b.data, b.spans, b.count, b.first_y);
         return;
@@ -552,7 +551,7 @@ namespace zorvi::detail {
 bool per_pixel_spans_read_positions(ZK_Rendition const& rendition, bool patterned) {
     if (patterned && rendition.net()->misc->pattern_flags == 0)
         return false;
-    ZK_Material const material = rendition.net()->color->front_material;
+    ZK_Material const& material = rendition.net()->color->front_material;
     return material && Material_Shading(*material, &rendition).reads_point();
 }
 
@@ -571,14 +570,15 @@ void ZR_Rasterize_DC_Spans_C24_T(ZK_Renderer_Data const* renderer, ZK_Rendition 
                                  ZK_Span_Data const* data, ZK_Span const* spans, int count, int first_y) {
     Batch const b{renderer, rendition, data, spans, count, first_y};
     with_material(b, [&](ZK_Shader_Data const& material) {
+        ZK_Texture const texture = material.diffuse_texture();
         ZK_Shared_Image held;
-        if (ZK_Image_Data const* image = direct_image(material, held)) {
+        if (ZK_Image_Data const* image = direct_image(texture, held)) {
             auto const texels = [&]<bool Modulate>() {
                 draw_spans(b,
                            Texel_Kind<Modulate>{image->rows.get(), image->width - 1, image->height - 1,
                                                 static_cast<float>(image->width), static_cast<float>(image->height)});
             };
-            if (material.diffuse_texture()->modulate)
+            if (texture->modulate)
                 texels.template operator()<true>();
             else
                 texels.template operator()<false>();
