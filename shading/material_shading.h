@@ -88,8 +88,11 @@ inline ZK_RGBA Material_Shading::shade_basic(ZK_Vector const* normal, ZK_Point c
 template <int N>
 void Material_Shading::shade_group(float const (&normal)[3][N], float const (&base)[4][N], int count,
                                    ZK_Vector const* view, float (&result)[4][N]) const {
+    // Each loop over the points stays a loop (`unroll 1`), which the compiler vectorises whole; unrolled first, it
+    // would be vectorised piecemeal, if at all.
     ZK_Vector const facing = facing_side(view, camera);
     float turned[3][N];
+#pragma GCC unroll 1
     for (int k = 0; k < N; ++k) {
         ZK_Vector const n{normal[0][k], normal[1][k], normal[2][k]};
         bool const front = dot(n, facing) > 0;
@@ -109,20 +112,23 @@ void Material_Shading::shade_group(float const (&normal)[3][N], float const (&ba
         float highlight[N];
         bool const ambient = is_ambient(info);
         if (ambient) {
+#pragma GCC unroll 1
             for (int k = 0; k < N; ++k)
                 weight[k] = 1;
             std::fill_n(highlight, N, 0.0F);
         } else {
+#pragma GCC unroll 1
             for (int k = 0; k < N; ++k) {
                 ZK_Vector const n{turned[0][k], turned[1][k], turned[2][k]};
                 float const d = dot(info.direction, n);
                 bool const falls = d > 0;
                 weight[k] = falls ? d : 0;
                 float const e = highlight_cosine(info.direction, n, d, camera);
-                highlight[k] = falls & (e > least_highlight) ? e : 0;
+                highlight[k] = (falls & (e > least_highlight)) ? e : 0;
             }
         }
         for (int c = 0; c < 3; ++c)
+#pragma GCC unroll 1
             for (int k = 0; k < N; ++k)
                 sum[c][k] += light[c] * base[c][k] * weight[k];
         if (ambient)
@@ -132,9 +138,11 @@ void Material_Shading::shade_group(float const (&normal)[3][N], float const (&ba
             if (highlight[k] > 0)
                 power[k] = raise_highlight(highlight[k], terms);
         for (int c = 0; c < 3; ++c)
+#pragma GCC unroll 1
             for (int k = 0; k < N; ++k)
                 sum[c][k] += light[c] * specular[c] * power[k];
     }
+#pragma GCC unroll 1
     for (int k = 0; k < N; ++k) {
         for (int c = 0; c < 3; ++c)
             result[c][k] = clamp_channel(sum[c][k]);
