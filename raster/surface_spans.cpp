@@ -73,14 +73,30 @@ template <int Size> struct Pixel_Group {
     float color_channel(int i, int k) const { return color[i][k]; }
     float lighting_value(int i, int k) const { return lighting[i][k]; }
 
-    // Every normal of the group scaled to unit length, as `unit_normal` scales one.
+    // Every normal of the group scaled to unit length, as `unit_normal` scales one: in loops without a branch,
+    // which the compiler vectorises, unless a normal is too large to square or of no length, which goes normal by
+    // normal.
     void normalize_normals() {
-        for (int k = 0; k < Size; ++k) {
-            ZK_Vector const n = unit_normal(k);
+        auto const at = [&](int k) { return ZK_Vector{normal[0][k], normal[1][k], normal[2][k]}; };
+        auto const put = [&](int k, ZK_Vector const& n) {
             normal[0][k] = n.x;
             normal[1][k] = n.y;
             normal[2][k] = n.z;
+        };
+        Lanes lengths;
+        int irregular = 0;
+        for (int k = 0; k < Size; ++k) {
+            ZK_Vector const n = at(k);
+            lengths[k] = n.length();
+            irregular |= static_cast<int>(zorvi::detail::any_large(n.x, n.y, n.z) | (lengths[k] == 0));
         }
+        if (irregular != 0) {
+            for (int k = 0; k < Size; ++k)
+                put(k, unit_normal(k));
+            return;
+        }
+        for (int k = 0; k < Size; ++k)
+            put(k, at(k) * (1 / lengths[k]));
     }
 };
 

@@ -23,10 +23,15 @@ using ZK_DCI_Point = ZK_Point_Of<int>;
 
 namespace zorvi::detail {
 
+// Whether a component is so large that its square may overflow. Every component is tested, without a branch.
+template <class Real, class... Rest> bool any_large(Real first, Rest... rest) {
+    constexpr Real large = Real(1e10);
+    return (std::abs(first) > large) | ((std::abs(rest) > large) | ...);
+}
+
 // Brings large components near 1, so that their squares cannot overflow.
 template <class Real, class... Rest> void shrink_if_large(Real& first, Rest&... rest) {
-    constexpr Real large = Real(1e10);
-    if (std::abs(first) > large || ((std::abs(rest) > large) || ...)) [[unlikely]] {
+    if (any_large(first, rest...)) [[unlikely]] {
         Real const factor = 1 / std::max({std::abs(first), std::abs(rest)...});
         first *= factor;
         ((rest *= factor), ...);
