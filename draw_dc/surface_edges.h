@@ -24,8 +24,9 @@ struct Surface_Vertex {
     float w;
 };
 
-// What a strip sets to zero at every vertex. A linear stepper from zero to zero holds its value, so the edges leave
-// it be; a divided one does not (0 / 0 is not 0), so divided parameters are always stepped.
+// What a strip sets to zero at every vertex, and its rasterizer does not read. A linear stepper from zero to zero
+// holds its value, so the edges leave it be and the spans leave it unwritten; a divided one does not (0 / 0 is not
+// 0), so divided parameters are always stepped and written.
 struct Zero_At_Vertices {
     static constexpr unsigned none = 0, normals = 1, lighting = 2, parameters = 4;
 };
@@ -90,12 +91,15 @@ struct Surface_Attributes {
     static void copy(ZK_Span_Edge& out, ZK_Span_Edge const& edge) {
         Color_Attributes::copy(out, edge);
         for (int i = 0; i < 3; ++i) {
-            out.parameter[i].value = edge.parameter[i].value;
+            if constexpr (step_parameters)
+                out.parameter[i].value = edge.parameter[i].value;
             out.position[i].value = edge.position[i].value;
-            out.normal[i].value = edge.normal[i].value;
+            if constexpr (step_normals)
+                out.normal[i].value = edge.normal[i].value;
         }
-        for (int i = 0; i < 6; ++i)
-            out.lighting[i].value = edge.lighting[i].value;
+        if constexpr (step_lighting)
+            for (int i = 0; i < 6; ++i)
+                out.lighting[i].value = edge.lighting[i].value;
         if constexpr (Carry_W)
             out.w.value = edge.w.value;
     }

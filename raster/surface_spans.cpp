@@ -356,6 +356,10 @@ struct Textured_Kind {
     Parameter_Sets* sets;
     ZK_Vector const* face_normal; // null unless lit per pixel
 
+    // The normals are not walked when unlit.
+    static constexpr unsigned skippable = Need::normal;
+    unsigned skipped() const { return face_normal ? 0 : Need::normal; }
+
     template <class Group> ZK_RGB32 color(Group const& group, int k) const {
         ZK_Point const point = group.point(k);
         ZK_RGBA const base = group.base(k);
