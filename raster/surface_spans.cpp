@@ -88,7 +88,7 @@ template <int Size> struct Pixel_Group {
         for (int k = 0; k < Size; ++k) {
             ZK_Vector const n = at(k);
             lengths[k] = n.length();
-            irregular |= static_cast<int>(zorvi::detail::any_large(n.x, n.y, n.z) | (lengths[k] == 0));
+            irregular |= static_cast<int>(zorvi::detail::any_large(n.x, n.y, n.z)) | static_cast<int>(lengths[k] == 0);
         }
         if (irregular != 0) {
             for (int k = 0; k < Size; ++k)

@@ -23,10 +23,11 @@ using ZK_DCI_Point = ZK_Point_Of<int>;
 
 namespace zorvi::detail {
 
-// Whether a component is so large that its square may overflow. Every component is tested, without a branch.
+// Whether a component is so large that its square may overflow. The tests are counted, so that every component is
+// tested without a branch.
 template <class Real, class... Rest> bool any_large(Real first, Rest... rest) {
     constexpr Real large = Real(1e10);
-    return (std::abs(first) > large) | ((std::abs(rest) > large) | ...);
+    return (static_cast<int>(std::abs(first) > large) + ... + static_cast<int>(std::abs(rest) > large)) != 0;
 }
 
 // Brings large components near 1, so that their squares cannot overflow.
