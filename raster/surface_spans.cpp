@@ -83,8 +83,10 @@ template <int Size> struct Pixel_Group {
             normal[1][k] = n.y;
             normal[2][k] = n.z;
         };
+        // Loops that stay loops (`unroll 1`), which the compiler vectorises whole.
         Lanes lengths;
         int irregular = 0;
+#pragma GCC unroll 1
         for (int k = 0; k < Size; ++k) {
             ZK_Vector const n = at(k);
             lengths[k] = n.length();
@@ -95,6 +97,7 @@ template <int Size> struct Pixel_Group {
                 put(k, unit_normal(k));
             return;
         }
+#pragma GCC unroll 1
         for (int k = 0; k < Size; ++k)
             put(k, at(k) * (1 / lengths[k]));
     }
@@ -280,10 +283,11 @@ template <class Kind, class Walk> struct Material_Shader : RGB32_Rows {
         Pixel_Group<group_size_of<Kind>()> group;
         constexpr int group_size = decltype(group)::size;
         auto const each_group = [&](auto const& color) {
-            w.template walk<true>(group);
-            color(0, std::min(group_size, pixels));
-            for (int from = group_size; from < pixels; from += group_size) {
-                w.template walk<false>(group);
+            for (int from = 0; from < pixels; from += group_size) {
+                if (from == 0)
+                    w.template walk<true>(group);
+                else
+                    w.template walk<false>(group);
                 color(from, group_size == 1 ? 1 : std::min(group_size, pixels - from));
             }
         };
