@@ -406,15 +406,11 @@ template <bool Modulate> struct Texel_Kind {
     int width_mask, height_mask;
     float width, height;
 
-    // Truncation toward zero, then the mask: the repeat of the texture.
-    template <class Group> int column(Group const& group, int k) const {
-        return to_int(group.u(k) * width) & width_mask;
-    }
-    template <class Group> int row(Group const& group, int k) const {
-        return height_mask - (to_int(group.v(k) * height) & height_mask);
-    }
-    template <class Group> ZK_RGB32 texel(Group const& group, int k, int at_row, int at_column) const {
-        ZK_RGB32 texel = reinterpret_cast<ZK_RGB32 const*>(rows[at_row])[at_column];
+    template <class Group> ZK_RGB32 color(Group const& group, int k) const {
+        // Truncation toward zero, then the mask: the repeat of the texture.
+        int const column = to_int(group.u(k) * width) & width_mask;
+        int const row = height_mask - (to_int(group.v(k) * height) & height_mask);
+        ZK_RGB32 texel = reinterpret_cast<ZK_RGB32 const*>(rows[row])[column];
         if constexpr (Modulate) {
             auto scaled = [](std::uint8_t t, float c) {
                 return static_cast<std::uint8_t>(to_int(static_cast<float>(t) * byte_to_unit * c * unit_to_byte));
@@ -425,10 +421,6 @@ template <bool Modulate> struct Texel_Kind {
             texel.alpha = scaled(texel.alpha, group.color_channel(3, k));
         }
         return texel;
-    }
-
-    template <class Group> ZK_RGB32 color(Group const& group, int k) const {
-        return texel(group, k, row(group, k), column(group, k));
     }
 };
 
