@@ -124,8 +124,8 @@ void ZR_Standard_Draw_DCI_Phong_Polytriangle(ZK_Renderer_Data const* renderer, Z
         per_pixel_spans_read_positions(*rendition, static_cast<bool>(pattern)) ? net.misc->perspective_flags : 0;
     Phong_Inputs const inputs(*rendition, flags, count, device.data(), world, w);
     // A Phong strip has neither texture parameters nor lighting of its vertices.
-    constexpr unsigned zero = Zero_At_Vertices::parameters | Zero_At_Vertices::lighting;
-    with_surface_attributes<zero>(flags, [&](auto attributes) {
+    constexpr unsigned unread = Unread_Attributes::parameters | Unread_Attributes::lighting;
+    with_surface_attributes<unread>(flags, [&](auto attributes) {
         scan_phong_strip<decltype(attributes)>(renderer, rendition, count, points, normals, colors, inputs.world,
                                                inputs.w, std::move(pattern));
     });

@@ -27,19 +27,19 @@ struct Surface_Vertex {
 // What a strip's rasterizer does not read, so that the edges leave it be and the spans leave it unwritten. The
 // normals, lighting and parameters so named are zero at every vertex too; a divided parameter is always stepped
 // and written, as 0 / 0 is not 0. Colours and positions are named only when the rasterizer reads neither.
-struct Zero_At_Vertices {
+struct Unread_Attributes {
     static constexpr unsigned none = 0, normals = 1, lighting = 2, parameters = 4, colors = 8, positions = 16;
 };
 
-template <bool Carry_W, bool Divide_Parameters, bool Divide_Positions, unsigned Zero = Zero_At_Vertices::none>
+template <bool Carry_W, bool Divide_Parameters, bool Divide_Positions, unsigned Unread = Unread_Attributes::none>
 struct Surface_Attributes {
     static_assert(Carry_W || (!Divide_Parameters && !Divide_Positions));
     using Vertex = Surface_Vertex;
-    static constexpr bool step_colors = (Zero & Zero_At_Vertices::colors) == 0;
-    static constexpr bool step_normals = (Zero & Zero_At_Vertices::normals) == 0;
-    static constexpr bool step_lighting = (Zero & Zero_At_Vertices::lighting) == 0;
-    static constexpr bool step_parameters = Divide_Parameters || (Zero & Zero_At_Vertices::parameters) == 0;
-    static constexpr bool step_positions = (Zero & Zero_At_Vertices::positions) == 0;
+    static constexpr bool step_colors = (Unread & Unread_Attributes::colors) == 0;
+    static constexpr bool step_normals = (Unread & Unread_Attributes::normals) == 0;
+    static constexpr bool step_lighting = (Unread & Unread_Attributes::lighting) == 0;
+    static constexpr bool step_parameters = Divide_Parameters || (Unread & Unread_Attributes::parameters) == 0;
+    static constexpr bool step_positions = (Unread & Unread_Attributes::positions) == 0;
     static_assert(step_positions || !Divide_Positions);
 
     static void setup(ZK_Span_Edge& edge, Vertex const& from, Vertex const& to, int rows) {
@@ -130,26 +130,26 @@ private:
     }
 };
 
-// Calls scan(Attributes{}) with the attributes that the perspective flags ask for, for a strip whose vertices all
-// carry zero in what `Zero` names.
-template <unsigned Zero = Zero_At_Vertices::none, class Scan>
+// Calls scan(Attributes{}) with the attributes that the perspective flags ask for, for a strip whose rasterizer
+// reads nothing of what `Unread` names.
+template <unsigned Unread = Unread_Attributes::none, class Scan>
 void with_surface_attributes(int perspective_flags, Scan&& scan) {
     // Positions that are not read are not divided either.
-    constexpr bool read_positions = (Zero & Zero_At_Vertices::positions) == 0;
+    constexpr bool read_positions = (Unread & Unread_Attributes::positions) == 0;
     int const flags = read_positions ? perspective_flags : perspective_flags & ~ZK_Perspective_Flags::positions;
     bool const parameters = (flags & ZK_Perspective_Flags::parameters) != 0;
     bool const positions = (flags & ZK_Perspective_Flags::positions) != 0;
     if (flags == 0)
-        scan(Surface_Attributes<false, false, false, Zero>{});
+        scan(Surface_Attributes<false, false, false, Unread>{});
     else if (parameters && !positions)
-        scan(Surface_Attributes<true, true, false, Zero>{});
+        scan(Surface_Attributes<true, true, false, Unread>{});
     else if (!positions)
-        scan(Surface_Attributes<true, false, false, Zero>{});
+        scan(Surface_Attributes<true, false, false, Unread>{});
     else if constexpr (read_positions) {
         if (parameters)
-            scan(Surface_Attributes<true, true, true, Zero>{});
+            scan(Surface_Attributes<true, true, true, Unread>{});
         else
-            scan(Surface_Attributes<true, false, true, Zero>{});
+            scan(Surface_Attributes<true, false, true, Unread>{});
     }
 }
 

@@ -192,11 +192,11 @@ void ZR_Standard_Draw_DCI_Textured_Polytriangle(ZK_Renderer_Data const* renderer
     Textured_Strip strip(renderer, rendition, colors, parameters, parameter_width, normals);
     auto const draw = [&](auto attributes) { strip.draw<decltype(attributes)>(count, points, world.data(), w); };
     // Without normals there is no lighting either, and texels read directly need neither colours nor positions.
-    constexpr unsigned unlit = Zero_At_Vertices::normals | Zero_At_Vertices::lighting;
+    constexpr unsigned unlit = Unread_Attributes::normals | Unread_Attributes::lighting;
     if (normals)
         with_surface_attributes(flags, draw);
     else if (textured_spans_read_parameters_only(*rendition, strip.patterned()))
-        with_surface_attributes<unlit | Zero_At_Vertices::colors | Zero_At_Vertices::positions>(flags, draw);
+        with_surface_attributes<unlit | Unread_Attributes::colors | Unread_Attributes::positions>(flags, draw);
     else
         with_surface_attributes<unlit>(flags, draw);
 }
