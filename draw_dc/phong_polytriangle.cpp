@@ -8,6 +8,7 @@
 #include <zorvi/render/standard_routines.h>
 
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -16,13 +17,13 @@ using namespace zorvi::detail;
 using Code = ZK_Face_Pattern_Code;
 
 // The world points and w values a Phong strip is drawn with: the caller's, or made from the device points. w is
-// made only under the perspective flags, and world points whenever they are missing.
+// made only under perspective flags, and world points whenever they are missing.
 class Phong_Inputs {
 public:
-    Phong_Inputs(ZK_Rendition const& rendition, int count, ZK_Point const* device, ZK_Point const* world_points,
-                 float const* w_values)
+    Phong_Inputs(ZK_Rendition const& rendition, int perspective_flags, int count, ZK_Point const* device,
+                 ZK_Point const* world_points, float const* w_values)
         : world(world_points), w(w_values) {
-        bool const need_w = !w && rendition.net()->misc->perspective_flags != 0;
+        bool const need_w = !w && perspective_flags != 0;
         if (!world) {
             back_project(rendition, count, device, made_world.reserve(count));
             world = made_world.data();
@@ -48,12 +49,12 @@ void prepare_piece(ZK_Redraw_Context& context, int, ZK_Point const* corners) {
 template <class Attributes>
 void scan_phong_strip(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count,
                       ZK_DCI_Point const* points, ZK_Vector const* normals, ZK_RGB32 const* colors,
-                      ZK_Point const* world, float const* w) {
+                      ZK_Point const* world, float const* w, ZK_Fill_Pattern pattern) {
     ZK_Net_Data const& net = *rendition->net();
     ZK_Span_Data data;
     data.color = resolved_color(net.color->front_color.rgb, renderer);
     data.contrast_color = resolved_color(net.color->contrast_color.rgb, renderer);
-    data.pattern = span_fill_pattern(*net.face);
+    data.pattern = std::move(pattern);
     ZK_RGB32 const front = net.color->front_color.rgb;
     int const offset = net.face->depth_offset;
     ZK_Span_Batch batch;
@@ -117,12 +118,16 @@ void ZR_Standard_Draw_DCI_Phong_Polytriangle(ZK_Renderer_Data const* renderer, Z
                                                                  world, w);
         return;
     }
-    Phong_Inputs const inputs(*rendition, count, device.data(), world, w);
+    // Positions divided by w matter only where the rasterizer reads them.
+    ZK_Fill_Pattern pattern = span_fill_pattern(*net.face);
+    int const flags =
+        per_pixel_spans_read_positions(*rendition, static_cast<bool>(pattern)) ? net.misc->perspective_flags : 0;
+    Phong_Inputs const inputs(*rendition, flags, count, device.data(), world, w);
     // A Phong strip has neither texture parameters nor lighting of its vertices.
-    constexpr unsigned zero = Zero_At_Vertices::parameters | Zero_At_Vertices::lighting;
-    with_surface_attributes<zero>(net.misc->perspective_flags, [&](auto attributes) {
+    constexpr unsigned unread = Unread_Attributes::parameters | Unread_Attributes::lighting;
+    with_surface_attributes<unread>(flags, [&](auto attributes) {
         scan_phong_strip<decltype(attributes)>(renderer, rendition, count, points, normals, colors, inputs.world,
-                                               inputs.w);
+                                               inputs.w, std::move(pattern));
     });
 }
 
@@ -134,7 +139,7 @@ void ZR_Standard_Draw_DC_Phong_Polytriangle(ZK_Renderer_Data const* renderer, ZK
     if (drawn_as_shape(renderer, rendition, count, points, normals, colors, w))
         return;
     ZK_Net_Data const& net = *rendition->net();
-    Phong_Inputs const inputs(*rendition, count, points, world, w);
+    Phong_Inputs const inputs(*rendition, net.misc->perspective_flags, count, points, world, w);
     bool const hatched = net.face->pattern == Code::hatch;
     if (draws_solid_pass(*rendition)) {
         ZK_Local_Point_Buffer<ZK_DCI_Point> rounded(count);

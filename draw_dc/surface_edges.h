@@ -24,22 +24,27 @@ struct Surface_Vertex {
     float w;
 };
 
-// What a strip sets to zero at every vertex. A linear stepper from zero to zero holds its value, so the edges leave
-// it be; a divided one does not (0 / 0 is not 0), so divided parameters are always stepped.
-struct Zero_At_Vertices {
-    static constexpr unsigned none = 0, normals = 1, lighting = 2, parameters = 4;
+// What a strip's rasterizer does not read, so that the edges leave it be and the spans leave it unwritten. The
+// normals, lighting and parameters so named are zero at every vertex too; a divided parameter is always stepped
+// and written, as 0 / 0 is not 0. Colours and positions are named only when the rasterizer reads neither.
+struct Unread_Attributes {
+    static constexpr unsigned none = 0, normals = 1, lighting = 2, parameters = 4, colors = 8, positions = 16;
 };
 
-template <bool Carry_W, bool Divide_Parameters, bool Divide_Positions, unsigned Zero = Zero_At_Vertices::none>
+template <bool Carry_W, bool Divide_Parameters, bool Divide_Positions, unsigned Unread = Unread_Attributes::none>
 struct Surface_Attributes {
     static_assert(Carry_W || (!Divide_Parameters && !Divide_Positions));
     using Vertex = Surface_Vertex;
-    static constexpr bool step_normals = (Zero & Zero_At_Vertices::normals) == 0;
-    static constexpr bool step_lighting = (Zero & Zero_At_Vertices::lighting) == 0;
-    static constexpr bool step_parameters = Divide_Parameters || (Zero & Zero_At_Vertices::parameters) == 0;
+    static constexpr bool step_colors = (Unread & Unread_Attributes::colors) == 0;
+    static constexpr bool step_normals = (Unread & Unread_Attributes::normals) == 0;
+    static constexpr bool step_lighting = (Unread & Unread_Attributes::lighting) == 0;
+    static constexpr bool step_parameters = Divide_Parameters || (Unread & Unread_Attributes::parameters) == 0;
+    static constexpr bool step_positions = (Unread & Unread_Attributes::positions) == 0;
+    static_assert(step_positions || !Divide_Positions);
 
     static void setup(ZK_Span_Edge& edge, Vertex const& from, Vertex const& to, int rows) {
-        Color_Attributes::setup(edge, from.color, to.color, rows);
+        if constexpr (step_colors)
+            Color_Attributes::setup(edge, from.color, to.color, rows);
         auto const count = static_cast<float>(rows);
         float const a_parameter[3] = {from.parameter.u, from.parameter.v, from.parameter.w};
         float const b_parameter[3] = {to.parameter.u, to.parameter.v, to.parameter.w};
@@ -48,14 +53,18 @@ struct Surface_Attributes {
         float const a_normal[3] = {from.normal.x, from.normal.y, from.normal.z};
         float const b_normal[3] = {to.normal.x, to.normal.y, to.normal.z};
         for (int i = 0; i < 3; ++i) {
-            start(edge.parameter[i], edge.parameter_accumulator[i], a_parameter[i], b_parameter[i], count,
-                  Divide_Parameters);
-            start(edge.position[i], edge.position_accumulator[i], a_position[i], b_position[i], count,
-                  Divide_Positions);
-            edge.normal[i] = {a_normal[i], (b_normal[i] - a_normal[i]) / count};
+            if constexpr (step_parameters)
+                start(edge.parameter[i], edge.parameter_accumulator[i], a_parameter[i], b_parameter[i], count,
+                      Divide_Parameters);
+            if constexpr (step_positions)
+                start(edge.position[i], edge.position_accumulator[i], a_position[i], b_position[i], count,
+                      Divide_Positions);
+            if constexpr (step_normals)
+                edge.normal[i] = {a_normal[i], (b_normal[i] - a_normal[i]) / count};
         }
-        for (int i = 0; i < 6; ++i)
-            edge.lighting[i] = {from.lighting[i], (to.lighting[i] - from.lighting[i]) / count};
+        if constexpr (step_lighting)
+            for (int i = 0; i < 6; ++i)
+                edge.lighting[i] = {from.lighting[i], (to.lighting[i] - from.lighting[i]) / count};
         if constexpr (Carry_W) {
             start(edge.w, edge.w_accumulator, from.w, to.w, count, true);
             float const ratio = to.w / from.w;
@@ -64,7 +73,8 @@ struct Surface_Attributes {
     }
 
     static void advance(ZK_Span_Edge& edge) {
-        Color_Attributes::advance(edge);
+        if constexpr (step_colors)
+            Color_Attributes::advance(edge);
         if constexpr (step_normals)
             for (ZK_Float_Step& n : edge.normal)
                 n.advance();
@@ -82,20 +92,25 @@ struct Surface_Attributes {
                 edge.parameter[i].advance();
             if constexpr (Divide_Positions)
                 divide(edge.position[i], edge.position_accumulator[i], edge.w_ratio.value);
-            else
+            else if constexpr (step_positions)
                 edge.position[i].advance();
         }
     }
 
     static void copy(ZK_Span_Edge& out, ZK_Span_Edge const& edge) {
-        Color_Attributes::copy(out, edge);
+        if constexpr (step_colors)
+            Color_Attributes::copy(out, edge);
         for (int i = 0; i < 3; ++i) {
-            out.parameter[i].value = edge.parameter[i].value;
-            out.position[i].value = edge.position[i].value;
-            out.normal[i].value = edge.normal[i].value;
+            if constexpr (step_parameters)
+                out.parameter[i].value = edge.parameter[i].value;
+            if constexpr (step_positions)
+                out.position[i].value = edge.position[i].value;
+            if constexpr (step_normals)
+                out.normal[i].value = edge.normal[i].value;
         }
-        for (int i = 0; i < 6; ++i)
-            out.lighting[i].value = edge.lighting[i].value;
+        if constexpr (step_lighting)
+            for (int i = 0; i < 6; ++i)
+                out.lighting[i].value = edge.lighting[i].value;
         if constexpr (Carry_W)
             out.w.value = edge.w.value;
     }
@@ -115,22 +130,27 @@ private:
     }
 };
 
-// Calls scan(Attributes{}) with the attributes that the perspective flags ask for, for a strip whose vertices all
-// carry zero in what `Zero` names.
-template <unsigned Zero = Zero_At_Vertices::none, class Scan>
+// Calls scan(Attributes{}) with the attributes that the perspective flags ask for, for a strip whose rasterizer
+// reads nothing of what `Unread` names.
+template <unsigned Unread = Unread_Attributes::none, class Scan>
 void with_surface_attributes(int perspective_flags, Scan&& scan) {
-    bool const parameters = (perspective_flags & ZK_Perspective_Flags::parameters) != 0;
-    bool const positions = (perspective_flags & ZK_Perspective_Flags::positions) != 0;
-    if (perspective_flags == 0)
-        scan(Surface_Attributes<false, false, false, Zero>{});
-    else if (parameters && positions)
-        scan(Surface_Attributes<true, true, true, Zero>{});
-    else if (parameters)
-        scan(Surface_Attributes<true, true, false, Zero>{});
-    else if (positions)
-        scan(Surface_Attributes<true, false, true, Zero>{});
-    else
-        scan(Surface_Attributes<true, false, false, Zero>{});
+    // Positions that are not read are not divided either.
+    constexpr bool read_positions = (Unread & Unread_Attributes::positions) == 0;
+    int const flags = read_positions ? perspective_flags : perspective_flags & ~ZK_Perspective_Flags::positions;
+    bool const parameters = (flags & ZK_Perspective_Flags::parameters) != 0;
+    bool const positions = (flags & ZK_Perspective_Flags::positions) != 0;
+    if (flags == 0)
+        scan(Surface_Attributes<false, false, false, Unread>{});
+    else if (parameters && !positions)
+        scan(Surface_Attributes<true, true, false, Unread>{});
+    else if (!positions)
+        scan(Surface_Attributes<true, false, false, Unread>{});
+    else if constexpr (read_positions) {
+        if (parameters)
+            scan(Surface_Attributes<true, true, true, Unread>{});
+        else
+            scan(Surface_Attributes<true, false, true, Unread>{});
+    }
 }
 
 // The three vertices of a strip triangle ordered by row as the scanner orders them: top, middle, bottom.

@@ -81,6 +81,8 @@ public:
         per_pixel = normals && net.misc->shading_mode == ZK_Shading_Mode::per_pixel;
     }
 
+    bool patterned() const { return static_cast<bool>(data.pattern); }
+
     template <class Attributes>
     void draw(int count, ZK_DCI_Point const* points, ZK_Point const* world, float const* w) {
         for (int k = 0; k + 2 < count; ++k) {
@@ -189,11 +191,14 @@ void ZR_Standard_Draw_DCI_Textured_Polytriangle(ZK_Renderer_Data const* renderer
     }
     Textured_Strip strip(renderer, rendition, colors, parameters, parameter_width, normals);
     auto const draw = [&](auto attributes) { strip.draw<decltype(attributes)>(count, points, world.data(), w); };
-    // Without normals there is no lighting either.
+    // Without normals there is no lighting either, and texels read directly need neither colours nor positions.
+    constexpr unsigned unlit = Unread_Attributes::normals | Unread_Attributes::lighting;
     if (normals)
         with_surface_attributes(flags, draw);
+    else if (textured_spans_read_parameters_only(*rendition, strip.patterned()))
+        with_surface_attributes<unlit | Unread_Attributes::colors | Unread_Attributes::positions>(flags, draw);
     else
-        with_surface_attributes<Zero_At_Vertices::normals | Zero_At_Vertices::lighting>(flags, draw);
+        with_surface_attributes<unlit>(flags, draw);
 }
 
 void ZR_Standard_Draw_DC_Textured_Polytriangle(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,

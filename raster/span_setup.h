@@ -26,4 +26,12 @@ inline ZK_Driver_Color unmatched_color(ZK_RGB32 const& color) {
     return unmatched;
 }
 
+// Whether the per-pixel rasterizer, ZR_Rasterize_DC_Spans_C24_R, reads the positions of its spans for this rendition
+// and a fill that is patterned or not. When it does not, it reads no w either, and a producer may leave both linear.
+bool per_pixel_spans_read_positions(ZK_Rendition const& rendition, bool patterned);
+
+// Whether the unlit textured rasterizer, ZR_Rasterize_DC_Spans_C24_T, reads no more of its spans than the
+// parameters and w: when it reads texels straight from the image without modulating them, or draws flat dots.
+bool textured_spans_read_parameters_only(ZK_Rendition const& rendition, bool patterned);
+
 } // namespace zorvi::detail

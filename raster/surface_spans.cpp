@@ -1,3 +1,4 @@
+#include "raster/span_setup.h"
 #include "raster/span_shader.h"
 #include "shading/material_shading.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 // The rasterizers whose pixels the material colours. They differ in what they hand to `shade` and what they do with
@@ -50,6 +52,57 @@ struct Need {
     static constexpr unsigned color = 1, normal = 2, lighting = 4, parameters = 8, positions = 16;
 };
 
+// Pixels are shaded in groups of `Size`. The walk steps each value from one pixel to the next, one addition after
+// another; what follows from the stepped values is worked out for the whole group in loops of this fixed length,
+// which the compiler vectorises. A kind that shades pixel by pixel walks groups of one.
+template <int Size> struct Pixel_Group {
+    static constexpr int size = Size;
+    using Lanes = float[Size];
+    Lanes color[4], normal[3], lighting[6], parameter[3], position[3];
+
+    ZK_RGBA base(int k) const { return {color[0][k], color[1][k], color[2][k], color[3][k]}; }
+    ZK_Parameter first_parameter(int k) const { return {parameter[0][k], parameter[1][k], parameter[2][k]}; }
+    float u(int k) const { return parameter[0][k]; }
+    float v(int k) const { return parameter[1][k]; }
+    ZK_Point point(int k) const { return {position[0][k], position[1][k], position[2][k]}; }
+    ZK_Vector unit_normal(int k) const {
+        ZK_Vector n{normal[0][k], normal[1][k], normal[2][k]};
+        n.normalize();
+        return n;
+    }
+    float color_channel(int i, int k) const { return color[i][k]; }
+    float lighting_value(int i, int k) const { return lighting[i][k]; }
+
+    // Every normal of the group scaled to unit length, as `unit_normal` scales one: in loops without a branch,
+    // which the compiler vectorises, unless a normal is too large to square or of no length, which goes normal by
+    // normal.
+    void normalize_normals() {
+        auto const at = [&](int k) { return ZK_Vector{normal[0][k], normal[1][k], normal[2][k]}; };
+        auto const put = [&](int k, ZK_Vector const& n) {
+            normal[0][k] = n.x;
+            normal[1][k] = n.y;
+            normal[2][k] = n.z;
+        };
+        // Loops that stay loops (`unroll 1`), which the compiler vectorises whole.
+        Lanes lengths;
+        int irregular = 0;
+#pragma GCC unroll 1
+        for (int k = 0; k < Size; ++k) {
+            ZK_Vector const n = at(k);
+            lengths[k] = n.length();
+            irregular |= static_cast<int>(zorvi::detail::any_large(n.x, n.y, n.z)) | static_cast<int>(lengths[k] == 0);
+        }
+        if (irregular != 0) {
+            for (int k = 0; k < Size; ++k)
+                put(k, unit_normal(k));
+            return;
+        }
+#pragma GCC unroll 1
+        for (int k = 0; k < Size; ++k)
+            put(k, at(k) * (1 / lengths[k]));
+    }
+};
+
 // `Walked` is what the walk steps and `Corrected` what of it is divided by w. Both are known when the loop over the
 // pixels is compiled, so that it tests neither.
 template <unsigned Walked, unsigned Corrected> class Span_Walk {
@@ -75,73 +128,78 @@ public:
             if constexpr (walks(Need::normal))
                 start_linear(normal[i], a.normal[i].value, b.normal[i].value, inverse);
             if constexpr (walks(Need::parameters))
-                start_corrected(parameter[i], a.parameter[i].value, b.parameter[i].value, inverse);
+                start_walked<correct_parameters>(parameter[i], parameter_origin[i], a.parameter[i].value,
+                                                 b.parameter[i].value, inverse);
             if constexpr (walks(Need::positions))
-                start_corrected(position[i], a.position[i].value, b.position[i].value, inverse);
+                start_walked<correct_positions>(position[i], position_origin[i], a.position[i].value,
+                                                b.position[i].value, inverse);
         }
         if constexpr (walks(Need::lighting))
             for (int i = 0; i < 6; ++i)
                 start_linear(lighting[i], a.lighting[i].value,
                              step_lighting ? b.lighting[i].value : a.lighting[i].value, inverse);
         if constexpr (Corrected != 0) {
-            ratio = b.w.value / a.w.value;
-            ratio_step = (1.0F - ratio) * inverse;
+            ratio = {b.w.value / a.w.value, 0};
+            ratio.step = (1.0F - ratio.value) * inverse;
         }
     }
 
-    void advance() {
+    // The next group of pixels, `First` for the span's first: the values of its first pixel, then each step further.
+    // A divided value is its origin plus the stepped difference over the stepped ratio, except at the first pixel of
+    // the span, where it is the origin itself.
+    template <bool First, int Size> void walk(Pixel_Group<Size>& group) {
+        using Lanes = typename Pixel_Group<Size>::Lanes;
         if constexpr (walks(Need::color))
-            for (Linear& c : color)
-                c.value += c.step;
+            take(group.color, color);
         if constexpr (walks(Need::normal))
-            for (Linear& n : normal)
-                n.value += n.step;
+            take(group.normal, normal);
         if constexpr (walks(Need::lighting))
-            for (Linear& l : lighting)
-                l.value += l.step;
-        if constexpr (Corrected != 0) {
-            ratio += ratio_step;
-            inverse_ratio = 1.0F / ratio;
-        }
+            take(group.lighting, lighting);
         if constexpr (walks(Need::parameters))
-            for (Corrected_Value& p : parameter)
-                advance<correct_parameters>(p);
+            take(group.parameter, parameter);
         if constexpr (walks(Need::positions))
-            for (Corrected_Value& p : position)
-                advance<correct_positions>(p);
+            take(group.position, position);
+        if constexpr (Corrected != 0) {
+            Lanes inverse;
+            take(inverse, ratio);
+            for (int k = 0; k < Size; ++k)
+                inverse[k] = 1.0F / inverse[k];
+            if constexpr (correct_parameters)
+                divide<First>(group.parameter, parameter_origin, inverse);
+            if constexpr (correct_positions)
+                divide<First>(group.position, position_origin, inverse);
+        }
     }
-
-    ZK_RGBA base() const { return {color[0].value, color[1].value, color[2].value, color[3].value}; }
-    ZK_Parameter first_parameter() const { return {parameter[0].value, parameter[1].value, parameter[2].value}; }
-    float u() const { return parameter[0].value; }
-    float v() const { return parameter[1].value; }
-    ZK_Point point() const { return {position[0].value, position[1].value, position[2].value}; }
-    ZK_Vector unit_normal() const {
-        ZK_Vector n{normal[0].value, normal[1].value, normal[2].value};
-        n.normalize();
-        return n;
-    }
-    float color_channel(int i) const { return color[i].value; }
-    float lighting_value(int i) const { return lighting[i].value; }
 
 private:
     struct Linear {
         float value, step;
     };
-    struct Corrected_Value {
-        float origin, value, step, accumulator;
-    };
 
     static void start_linear(Linear& v, float a, float b, float inverse) { v = {a, (b - a) * inverse}; }
-    static void start_corrected(Corrected_Value& v, float a, float b, float inverse) {
-        v = {a, a, (b - a) * inverse, 0};
+    // A divided value steps its difference from its origin.
+    template <bool Divided> static void start_walked(Linear& v, float& origin, float a, float b, float inverse) {
+        origin = a;
+        v = {Divided ? 0 : a, (b - a) * inverse};
     }
-    template <bool Divided> void advance(Corrected_Value& v) const {
-        if constexpr (!Divided) {
-            v.value += v.step;
-        } else {
-            v.accumulator += v.step;
-            v.value = v.origin + v.accumulator * inverse_ratio;
+    // The values of `Size` pixels, stepped in a local that the compiler keeps in a register.
+    template <int Size> static void take(float (&to)[Size], Linear& from) {
+        float value = from.value;
+        for (int k = 0; k < Size; ++k) {
+            to[k] = value;
+            value += from.step;
+        }
+        from.value = value;
+    }
+    template <int Count, int Size> static void take(float (&to)[Count][Size], Linear (&from)[Count]) {
+        for (int i = 0; i < Count; ++i)
+            take(to[i], from[i]);
+    }
+    template <bool First, int Size>
+    static void divide(float (&values)[3][Size], float const (&origin)[3], float const (&inverse)[Size]) {
+        for (int i = 0; i < 3; ++i) {
+            for (int k = 0; k < Size; ++k)
+                values[i][k] = First && k == 0 ? origin[i] : origin[i] + values[i][k] * inverse[k];
         }
     }
 
@@ -149,11 +207,11 @@ private:
     Linear color[4]{};
     Linear normal[3]{};
     Linear lighting[6]{};
-    Corrected_Value parameter[3]{};
-    Corrected_Value position[3]{};
-    float ratio = 1;
-    float ratio_step = 0;
-    float inverse_ratio = 1;
+    Linear parameter[3]{};
+    Linear position[3]{};
+    float parameter_origin[3]{};
+    float position_origin[3]{};
+    Linear ratio{1, 0};
 };
 
 // Calls `run.template operator()<Bits>()` with the bits of `wanted` that lie in `Variable`, as a constant.
@@ -195,8 +253,22 @@ struct RGB32_Rows {
     }
 };
 
+// The size of the groups a kind shades: one unless it says.
+template <class Kind> constexpr int group_size_of() {
+    if constexpr (requires { Kind::group_size; })
+        return Kind::group_size;
+    else
+        return 1;
+}
+
+// Whether a kind colours a whole group at once, with `color_group(group, count, out)`, besides a pixel at a time.
+template <class Kind>
+concept Group_Kind = requires(Kind const& kind, Pixel_Group<Kind::group_size>& group, ZK_RGB32* out) {
+    kind.color_group(group, 0, out);
+};
+
 // The frame of every material-coloured shader: the walk along the span, the pattern's contrast colour, and a
-// `colour(walk)` of the kind.
+// `color(group, k)` of the kind.
 template <class Kind, class Walk> struct Material_Shader : RGB32_Rows {
     Kind kind;
     Walk walk;
@@ -208,21 +280,44 @@ template <class Kind, class Walk> struct Material_Shader : RGB32_Rows {
         Kind const local_kind = kind;
         Walk w = walk;
         w.begin(span, pixels);
-        if (!pattern.present()) {
-            for (int k = 0; k < pixels; ++k) {
-                if (k > 0)
-                    w.advance();
-                row[k] = local_kind.color(w);
+        Pixel_Group<group_size_of<Kind>()> group;
+        constexpr int group_size = decltype(group)::size;
+        auto const each_group = [&](auto const& color) {
+            for (int from = 0; from < pixels; from += group_size) {
+                if (from == 0)
+                    w.template walk<true>(group);
+                else
+                    w.template walk<false>(group);
+                color(from, group_size == 1 ? 1 : std::min(group_size, pixels - from));
             }
-            return;
-        }
-        for (int k = 0; k < pixels; ++k) {
-            if (k > 0)
-                w.advance();
-            row[k] = pattern.is_set(x0 + k, y) ? contrast : local_kind.color(w);
+        };
+        if (pattern.present()) {
+            each_group([&](int from, int count) {
+                for (int k = 0; k < count; ++k)
+                    row[from + k] = pattern.is_set(x0 + from + k, y) ? contrast : local_kind.color(group, k);
+            });
+        } else if constexpr (Group_Kind<Kind>) {
+            each_group([&](int from, int count) { local_kind.color_group(group, count, row + from); });
+        } else {
+            each_group([&](int from, int count) {
+                for (int k = 0; k < count; ++k)
+                    row[from + k] = local_kind.color(group, k);
+            });
         }
     }
 };
+
+// Four channels in [0, 1] as a pixel, as `to_pixel` makes it, for each pixel of a group.
+template <int Size> void put_unit_pixels(float const (&channels)[4][Size], int count, ZK_RGB32* out) {
+    std::uint32_t words[Size];
+    for (int k = 0; k < Size; ++k) {
+        auto const byte = [&](int c) {
+            return static_cast<std::uint32_t>(static_cast<int>(channels[c][k] * unit_to_byte));
+        };
+        words[k] = byte(2) | byte(1) << 8 | byte(0) << 16 | byte(3) << 24; // blue first
+    }
+    std::memcpy(out, words, sizeof(std::uint32_t) * static_cast<std::size_t>(count));
+}
 
 // Per-pixel lighting without texture.
 struct Phong_Kind {
@@ -234,11 +329,26 @@ struct Phong_Kind {
     static constexpr unsigned skippable = Need::positions;
     unsigned skipped() const { return shading->reads_point() ? 0 : Need::positions; }
 
-    template <class Walk> ZK_RGB32 color(Walk const& walk) const {
-        ZK_Vector const normal = walk.unit_normal();
-        ZK_Point const point = walk.point();
-        ZK_RGBA const base = walk.base();
+    template <class Group> ZK_RGB32 color(Group const& group, int k) const {
+        ZK_Vector const normal = group.unit_normal(k);
+        ZK_Point const point = shading->reads_point() ? group.point(k) : ZK_Point{0, 0, 0}; // walked when read
+        ZK_RGBA const base = group.base(k);
         return to_pixel(shading->shade(&normal, &point, &base, nullptr, 0, &face_normal));
+    }
+
+    // The library's material, under lights that are the same everywhere, shades the group at once. Its results are
+    // clamped, so each channel is in [0, 1].
+    static constexpr int group_size = 4;
+    void color_group(Pixel_Group<group_size>& group, int count, ZK_RGB32* out) const {
+        if (!shading->shades_groups()) {
+            for (int k = 0; k < count; ++k)
+                out[k] = color(group, k);
+            return;
+        }
+        group.normalize_normals();
+        float shaded[4][group_size];
+        shading->shade_group(group.normal, group.color, count, &face_normal, shaded);
+        put_unit_pixels(shaded, count, out);
     }
 };
 
@@ -250,13 +360,17 @@ struct Textured_Kind {
     Parameter_Sets* sets;
     ZK_Vector const* face_normal; // null unless lit per pixel
 
-    template <class Walk> ZK_RGB32 color(Walk const& walk) const {
-        ZK_Point const point = walk.point();
-        ZK_RGBA const base = walk.base();
-        ZK_Parameter const* parameters = sets->fill(walk.first_parameter());
+    // The normals are not walked when unlit.
+    static constexpr unsigned skippable = Need::normal;
+    unsigned skipped() const { return face_normal ? 0 : Need::normal; }
+
+    template <class Group> ZK_RGB32 color(Group const& group, int k) const {
+        ZK_Point const point = group.point(k);
+        ZK_RGBA const base = group.base(k);
+        ZK_Parameter const* parameters = sets->fill(group.first_parameter(k));
         if (!face_normal)
             return material->shade(rendition, nullptr, &point, &base, parameters, sets->width(), nullptr).rgb32();
-        ZK_Vector const normal = walk.unit_normal();
+        ZK_Vector const normal = group.unit_normal(k);
         return material->shade(rendition, &normal, &point, &base, parameters, sets->width(), face_normal).rgb32();
     }
 };
@@ -266,14 +380,14 @@ struct Vertex_Lit_Kind {
     static constexpr unsigned needs = Need::color | Need::lighting | Need::parameters | Need::positions;
     Textured_Kind texture;
 
-    template <class Walk> ZK_RGB32 color(Walk const& walk) const {
-        ZK_Point const point = walk.point();
-        ZK_RGBA const base = walk.base();
-        ZK_Parameter const* parameters = texture.sets->fill(walk.first_parameter());
+    template <class Group> ZK_RGB32 color(Group const& group, int k) const {
+        ZK_Point const point = group.point(k);
+        ZK_RGBA const base = group.base(k);
+        ZK_Parameter const* parameters = texture.sets->fill(group.first_parameter(k));
         ZK_RGBA const c = texture.material->shade(texture.rendition, nullptr, &point, &base, parameters,
                                                   texture.sets->width(), nullptr);
         auto lit = [&](float value, int i) {
-            return byte_of(std::clamp(value * walk.lighting_value(i) + walk.lighting_value(i + 3), 0.0F, 1.0F));
+            return byte_of(std::clamp(value * group.lighting_value(i, k) + group.lighting_value(i + 3, k), 0.0F, 1.0F));
         };
         ZK_RGB32 pixel;
         pixel.red = lit(c.red, 0);
@@ -292,19 +406,19 @@ template <bool Modulate> struct Texel_Kind {
     int width_mask, height_mask;
     float width, height;
 
-    template <class Walk> ZK_RGB32 color(Walk const& walk) const {
+    template <class Group> ZK_RGB32 color(Group const& group, int k) const {
         // Truncation toward zero, then the mask: the repeat of the texture.
-        int const column = to_int(walk.u() * width) & width_mask;
-        int const row = height_mask - (to_int(walk.v() * height) & height_mask);
+        int const column = to_int(group.u(k) * width) & width_mask;
+        int const row = height_mask - (to_int(group.v(k) * height) & height_mask);
         ZK_RGB32 texel = reinterpret_cast<ZK_RGB32 const*>(rows[row])[column];
         if constexpr (Modulate) {
             auto scaled = [](std::uint8_t t, float c) {
                 return static_cast<std::uint8_t>(to_int(static_cast<float>(t) * byte_to_unit * c * unit_to_byte));
             };
-            texel.red = scaled(texel.red, walk.color_channel(0));
-            texel.green = scaled(texel.green, walk.color_channel(1));
-            texel.blue = scaled(texel.blue, walk.color_channel(2));
-            texel.alpha = scaled(texel.alpha, walk.color_channel(3));
+            texel.red = scaled(texel.red, group.color_channel(0, k));
+            texel.green = scaled(texel.green, group.color_channel(1, k));
+            texel.blue = scaled(texel.blue, group.color_channel(2, k));
+            texel.alpha = scaled(texel.alpha, group.color_channel(3, k));
         }
         return texel;
     }
@@ -313,8 +427,7 @@ template <bool Modulate> struct Texel_Kind {
 bool power_of_two(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
 // The sampled image whose texels can be read directly, or null. The masks come from the image that is read.
-ZK_Image_Data const* direct_image(ZK_Shader_Data const& material, ZK_Shared_Image& held) {
-    ZK_Texture const texture = material.diffuse_texture();
+ZK_Image_Data const* direct_image(ZK_Texture const& texture, ZK_Shared_Image& held) {
     if (!texture || !texture->is_simple_image())
         return nullptr;
     if (texture->tiling_u != ZK_Tiling_Mode::repeat || texture->tiling_v != ZK_Tiling_Mode::repeat)
@@ -429,7 +542,7 @@ template <class Body> void with_material(Batch const& b, Body body) {
         ZR_Transparent_Pattern_Spans(b.renderer, b.rendition, b.data, b.spans, b.count, b.first_y);
         return;
     }
-    ZK_Material const material = b.rendition->net()->color->front_material;
+    ZK_Material const& material = b.rendition->net()->color->front_material; // held by the rendition
     if (!material) {
         ZR_Rasterize_DC_Spans_C24_G(b.renderer, b.rendition, b.data, b.spans, b.count, b.first_y);
         return;
@@ -447,6 +560,31 @@ void vertex_lit_spans(Batch const& b, bool stepped) {
 
 } // namespace
 
+namespace zorvi::detail {
+
+// As `with_material` chooses for the per-pixel rasterizer: the flat dots and the interpolated colours read no
+// positions, and the material's shading reads them when it says so.
+bool per_pixel_spans_read_positions(ZK_Rendition const& rendition, bool patterned) {
+    if (patterned && rendition.net()->misc->pattern_flags == 0)
+        return false;
+    ZK_Material const& material = rendition.net()->color->front_material;
+    return material && Material_Shading(*material, &rendition).reads_point();
+}
+
+// As ZR_Rasterize_DC_Spans_C24_T chooses.
+bool textured_spans_read_parameters_only(ZK_Rendition const& rendition, bool patterned) {
+    if (patterned && rendition.net()->misc->pattern_flags == 0)
+        return true;
+    ZK_Material const& material = rendition.net()->color->front_material;
+    if (!material)
+        return false;
+    ZK_Texture const texture = material->diffuse_texture();
+    ZK_Shared_Image held;
+    return direct_image(texture, held) && !texture->modulate;
+}
+
+} // namespace zorvi::detail
+
 void ZR_Rasterize_DC_Spans_C24_R(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                                  ZK_Span_Data const* data, ZK_Span const* spans, int count, int first_y) {
     Batch const b{renderer, rendition, data, spans, count, first_y};
@@ -460,14 +598,15 @@ void ZR_Rasterize_DC_Spans_C24_T(ZK_Renderer_Data const* renderer, ZK_Rendition 
                                  ZK_Span_Data const* data, ZK_Span const* spans, int count, int first_y) {
     Batch const b{renderer, rendition, data, spans, count, first_y};
     with_material(b, [&](ZK_Shader_Data const& material) {
+        ZK_Texture const texture = material.diffuse_texture();
         ZK_Shared_Image held;
-        if (ZK_Image_Data const* image = direct_image(material, held)) {
+        if (ZK_Image_Data const* image = direct_image(texture, held)) {
             auto const texels = [&]<bool Modulate>() {
                 draw_spans(b,
                            Texel_Kind<Modulate>{image->rows.get(), image->width - 1, image->height - 1,
                                                 static_cast<float>(image->width), static_cast<float>(image->height)});
             };
-            if (material.diffuse_texture()->modulate)
+            if (texture->modulate)
                 texels.template operator()<true>();
             else
                 texels.template operator()<false>();

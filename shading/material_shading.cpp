@@ -2,7 +2,9 @@
 
 #include "shading/rendition_access.h"
 
+#include <cmath>
 #include <typeinfo>
+#include <utility>
 
 namespace zorvi::detail {
 
@@ -22,6 +24,20 @@ Material_Shading::Material_Shading(ZK_Shader_Data const& shader, ZK_Rendition co
     if (set && !prepare_lights(*set))
         return;
     basic = static_cast<ZK_Basic_Material_Data const*>(&shader);
+    groups = lit && all_fixed && finite_products();
+}
+
+// Whether each light's colour, and its products with the specular colour, are finite with room to spare.
+bool Material_Shading::finite_products() const {
+    ZK_RGB const& specular = basic->specular;
+    for (int i = 0; i < light_count; ++i) {
+        ZK_Lighting_Info const& info = lights[i].info;
+        for (auto [light, factor] :
+             {std::pair{info.r, specular.red}, std::pair{info.g, specular.green}, std::pair{info.b, specular.blue}})
+            if (!std::isfinite(light * 2) || !std::isfinite(light * factor))
+                return false;
+    }
+    return true;
 }
 
 // False when the set holds more lights than there is room for.

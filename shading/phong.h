@@ -61,21 +61,32 @@ inline void add_scaled(ZK_RGB& sum, ZK_Lighting_Info const& light, ZK_RGB const&
     sum.blue += light.b * factor.blue * weight;
 }
 
+// Whether a light has no direction, and so is ambient.
+inline bool is_ambient(ZK_Lighting_Info const& info) {
+    return info.direction.x == 0 && info.direction.y == 0 && info.direction.z == 0;
+}
+
+// The cosine between the reflection of the direction to the light, whose cosine on the normal is `d`, and the
+// camera.
+inline float highlight_cosine(ZK_Vector const& to_light, ZK_Vector const& lit_normal, float d,
+                              ZK_Vector const& camera) {
+    ZK_Vector const reflected = lit_normal * (2 * d) - to_light;
+    return dot(reflected, camera);
+}
+
 // What one light adds to the sums at a point: light without a direction is ambient; any other adds its diffuse term
 // where it falls on the front, and its highlight where the reflection points at the camera.
 inline void add_light(ZK_RGB& sum, ZK_Lighting_Info const& info, ZK_Vector const& lit_normal, ZK_Vector const& camera,
                       Phong_Terms const& terms) {
-    ZK_Vector const& to_light = info.direction;
-    if (to_light.x == 0 && to_light.y == 0 && to_light.z == 0) {
+    if (is_ambient(info)) {
         add_scaled(sum, info, terms.ambient, 1);
         return;
     }
-    float const d = dot(to_light, lit_normal);
+    float const d = dot(info.direction, lit_normal);
     if (!(d > 0))
         return;
     add_scaled(sum, info, terms.diffuse, d);
-    ZK_Vector const reflected = lit_normal * (2 * d) - to_light;
-    if (float const e = dot(reflected, camera); e > least_highlight)
+    if (float const e = highlight_cosine(info.direction, lit_normal, d, camera); e > least_highlight)
         add_scaled(sum, info, terms.specular, raise_highlight(e, terms));
 }
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -214,40 +215,50 @@ TEST(SurfaceSpans, PerPixelBasicMaterialGivesTheBitsOfItsShade) {
     ZK_Distant_Light const distant(ZK_Vector{0.3F, 0.5F, -0.8F});
     ZK_Point_Light const point(ZK_Point{2, -3, -6});
     ZK_Spot_Light const spot(ZK_Point{0, 0, -8}, ZK_Vector{0, 0, 1}, 0.2F, 0.6F, 2, 3);
+    // Where this light falls on no pixel it must still add nothing.
+    ZK_Distant_Light blinding(ZK_Vector{1, 0, 0});
+    blinding.modify().color = {std::numeric_limits<float>::infinity(), 3e38F, 1};
     ZK_Light_Set const sets[] = {
         {},
         lights({ambient, distant}),
         lights({distant, point, ambient}),
         lights({spot, distant}),
         lights({distant, distant, distant, distant, distant, distant, distant, distant, ambient}),
+        lights({ambient, blinding}),
     };
+    constexpr int pixels = 59; // not a whole number of the groups that the library's material shades at once
+    // Normals at the span's ends: ordinary ones, ones too large to square, and one of no length.
+    ZK_Vector const normals[][2] = {{{-0.7F, 0.4F, -0.5F}, {0.6F, -0.2F, -0.9F}},
+                                    {{-3e19F, 1, -1}, {2e19F, 1, -4e19F}},
+                                    {{0, 0, 0}, {0.6F, -0.2F, -0.9F}}};
     for (int i = 0; i < int(std::size(sets)); ++i)
-        for (float power : {5.0F, 32.0F}) {
-            ZK_Span_Data data;
-            data.face_normal = {0.1F, 0, -1};
-            ZK_Span const span = span_of({0, {250, 120, 30, 255}, {}, {-2, 1, 0}, 1, {-0.7F, 0.4F, -0.5F}},
-                                         {60, {20, 200, 90, 128}, {}, {3, -2, 1}, 4, {0.6F, -0.2F, -0.9F}});
-            auto const draw = [&](ZK_Material const& material) {
-                Pixel_Fixture f(64, 1);
-                f.rendition.modify_misc().perspective_flags = ZK_Perspective_Flags::positions;
-                f.rendition.modify_color().light_set = sets[i];
-                f.rendition.set_material(material);
-                ZR_Rasterize_DC_Spans_C24_R(f.device, &f.rendition, &data, &span, 1, 0);
-                std::vector<ZK_RGB32> row;
-                for (int x = 0; x < 60; ++x)
-                    row.push_back(f.device->color(x, 0));
-                return row;
-            };
-            ZK_Basic_Material basic;
-            basic.modify().specular = {0.9F, 0.5F, 0.7F};
-            basic.modify().power = power;
-            auto* forwarding = new Forwarding_Material;
-            forwarding->specular = basic->specular;
-            forwarding->power = power;
-            ZK_Material const subclass(forwarding);
-            EXPECT_EQ(draw(basic), draw(subclass)) << i << " " << power;
-            EXPECT_EQ(forwarding->calls, 60) << i;
-        }
+        for (auto const& [normal_a, normal_b] : normals)
+            for (float power : {5.0F, 32.0F}) {
+                ZK_Span_Data data;
+                data.face_normal = {0.1F, 0, -1};
+                ZK_Span const span = span_of({0, {250, 120, 30, 255}, {}, {-2, 1, 0}, 1, normal_a},
+                                             {pixels, {20, 200, 90, 128}, {}, {3, -2, 1}, 4, normal_b});
+                auto const draw = [&](ZK_Material const& material) {
+                    Pixel_Fixture f(64, 1);
+                    f.rendition.modify_misc().perspective_flags = ZK_Perspective_Flags::positions;
+                    f.rendition.modify_color().light_set = sets[i];
+                    f.rendition.set_material(material);
+                    ZR_Rasterize_DC_Spans_C24_R(f.device, &f.rendition, &data, &span, 1, 0);
+                    std::vector<ZK_RGB32> row;
+                    for (int x = 0; x < pixels; ++x)
+                        row.push_back(f.device->color(x, 0));
+                    return row;
+                };
+                ZK_Basic_Material basic;
+                basic.modify().specular = {0.9F, 0.5F, 0.7F};
+                basic.modify().power = power;
+                auto* forwarding = new Forwarding_Material;
+                forwarding->specular = basic->specular;
+                forwarding->power = power;
+                ZK_Material const subclass(forwarding);
+                EXPECT_EQ(draw(basic), draw(subclass)) << i << " " << normal_a.x << " " << power;
+                EXPECT_EQ(forwarding->calls, pixels) << i;
+            }
 }
 
 // A 4 x 2 image whose texels all differ: texel (x, y) from the top.

@@ -23,9 +23,19 @@ using ZK_DCI_Point = ZK_Point_Of<int>;
 
 namespace zorvi::detail {
 
+// Components beyond this may have squares that overflow.
+template <class Real> inline constexpr Real large_component = Real(1e10);
+
+// Whether any component is that large. The tests are counted, so that every component is tested without a branch,
+// as a loop that the compiler vectorises needs.
+template <class Real, class... Rest> bool any_large(Real first, Rest... rest) {
+    constexpr Real large = large_component<Real>;
+    return (static_cast<int>(std::abs(first) > large) + ... + static_cast<int>(std::abs(rest) > large)) != 0;
+}
+
 // Brings large components near 1, so that their squares cannot overflow.
 template <class Real, class... Rest> void shrink_if_large(Real& first, Rest&... rest) {
-    constexpr Real large = Real(1e10);
+    constexpr Real large = large_component<Real>;
     if (std::abs(first) > large || ((std::abs(rest) > large) || ...)) [[unlikely]] {
         Real const factor = 1 / std::max({std::abs(first), std::abs(rest)...});
         first *= factor;
