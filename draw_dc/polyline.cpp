@@ -90,8 +90,8 @@ struct Plain_Kind {
     void call_dci(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, ZK_DCI_Point const* p) const {
         r->call<Id::draw_dci_polyline>(rendition, count, p);
     }
-    void span(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, ZK_DCI_Point const* points, int i) const {
-        ZR_Span_DCI_Line(r, rendition, points + i);
+    void spans(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, ZK_DCI_Point const* points) const {
+        draw_thin_segments(r, rendition, count, points, nullptr, true);
     }
     // The whole polyline is cut at once.
     void clipped(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, ZK_Contour_Set const& region, int count,
@@ -128,8 +128,8 @@ struct Colorized_Kind {
     void call_dci(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, ZK_DCI_Point const* p) const {
         r->call<Id::draw_dci_colorized_polyline>(rendition, count, p, colors, single_color);
     }
-    void span(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, ZK_DCI_Point const* points, int i) const {
-        ZR_Span_DCI_Colorized_Line(r, rendition, points + i, color_of(i));
+    void spans(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, ZK_DCI_Point const* points) const {
+        draw_thin_segments(r, rendition, count, points, colors, single_color);
     }
     // Segment by segment, so that each piece keeps its segment's colour.
     void clipped(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, ZK_Contour_Set const& region, int count,
@@ -180,8 +180,9 @@ struct Gouraud_Kind {
     void call_dci(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, ZK_DCI_Point const* p) const {
         r->call<Id::draw_dci_gouraud_polyline>(rendition, count, p, colors);
     }
-    void span(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, ZK_DCI_Point const* points, int i) const {
-        ZR_Span_DCI_Gouraud_Line(r, rendition, points + i, colors + i);
+    void spans(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, ZK_DCI_Point const* points) const {
+        for (int i = 0; i + 1 < count; ++i)
+            ZR_Span_DCI_Gouraud_Line(r, rendition, points + i, colors + i);
     }
     void clipped(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, ZK_Contour_Set const& region, int count,
                  ZK_Point const* points) const {
@@ -215,9 +216,10 @@ struct Phong_Kind {
     void call_dci(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, ZK_DCI_Point const* p) const {
         r->call<Id::draw_dci_phong_polyline>(rendition, count, p, normals, colors, positions, w);
     }
-    void span(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, ZK_DCI_Point const* points, int i) const {
-        ZR_Span_DCI_Phong_Line(r, rendition, points + i, normals + i, colors ? colors + i : nullptr,
-                               positions ? positions + i : nullptr, w ? w + i : nullptr);
+    void spans(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, int count, ZK_DCI_Point const* points) const {
+        for (int i = 0; i + 1 < count; ++i)
+            ZR_Span_DCI_Phong_Line(r, rendition, points + i, normals + i, colors ? colors + i : nullptr,
+                                   positions ? positions + i : nullptr, w ? w + i : nullptr);
     }
     // The pieces carry depth and normals from along the segment, colours when there are any, and no positions or w.
     void clipped(ZK_Renderer_Data const* r, ZK_Rendition const* rendition, ZK_Contour_Set const& region, int count,
@@ -264,8 +266,7 @@ void draw_dci(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, i
         return;
     ZK_Contour_Set const& region = rendition->net()->transform->complex_clip;
     if (!region) {
-        for (int i = 0; i + 1 < count; ++i)
-            kind.span(renderer, rendition, points, i);
+        kind.spans(renderer, rendition, count, points);
         return;
     }
     ZK_Local_Point_Buffer<ZK_Point> floats(count);

@@ -464,12 +464,21 @@ void draw_phong_line(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendi
 }
 
 // Span lines always go to the RGB32 rasterizers, which paint the requested colours: no palette is searched.
+void set_up_flat(ZK_Span_Data& data, ZK_Rendition const& rendition) {
+    data.contrast_color = unmatched_color(rendition.net()->color->contrast_color.rgb);
+}
+
+void draw_flat(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Span_Data& data,
+               ZK_DCI_Point const* points, ZK_RGB32 const& color) {
+    data.color = unmatched_color(color);
+    draw_linear_line(renderer, rendition, data, ZR_Rasterize_DC_Spans_C24_C, points, nullptr);
+}
+
 void draw_colorized(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_DCI_Point const* points,
                     ZK_RGB32 const& color) {
     ZK_Span_Data data;
-    data.color = unmatched_color(color);
-    data.contrast_color = unmatched_color(rendition->net()->color->contrast_color.rgb);
-    draw_linear_line(renderer, rendition, data, ZR_Rasterize_DC_Spans_C24_C, points, nullptr);
+    set_up_flat(data, *rendition);
+    draw_flat(renderer, rendition, data, points, color);
 }
 
 // A line that is not thin, in one colour: the polyline routine draws it on a copy of the rendition in that colour.
@@ -484,6 +493,19 @@ void draw_wide_colorized(ZK_Renderer_Data const* renderer, ZK_Rendition const* r
 void round_pair(ZK_Point const* points, ZK_DCI_Point* rounded) { ZR_Round_Points_To_DCI(points, 2, rounded); }
 
 } // namespace
+
+namespace zorvi::detail {
+
+void draw_thin_segments(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count,
+                        ZK_DCI_Point const* points, ZK_RGB32 const* colors, bool single_color) {
+    ZK_Span_Data data;
+    set_up_flat(data, *rendition);
+    ZK_RGB32 const& front = rendition->net()->color->front_color.rgb;
+    for (int i = 0; i + 1 < count; ++i)
+        draw_flat(renderer, rendition, data, points + i, !colors ? front : single_color ? *colors : colors[i]);
+}
+
+} // namespace zorvi::detail
 
 void ZR_Span_DCI_Colorized_Line(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                                 ZK_DCI_Point const* points, ZK_RGB32 const* color) {

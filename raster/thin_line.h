@@ -18,6 +18,12 @@ inline bool is_thin_line(ZK_Renderer_Data const* renderer, ZK_Rendition const& r
     return !(static_cast<float>(line.weight) * thickness > 1.0F);
 }
 
+// The segments of a thin polyline inside the window, with no region to clip them, as span lines: segment i in
+// colors[i], or all in colors[0] when `single_color`, or all in the front colour when `colors` is null. What the
+// rasterizer is told is set up once for them all.
+void draw_thin_segments(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int count,
+                        ZK_DCI_Point const* points, ZK_RGB32 const* colors, bool single_color);
+
 // What a polyline action hands on before drawing a thin line itself: a line of the shape pattern to its engine (with
 // the Phong normals and w values when there are normals, else the colours alone), any other line that is not thin to
 // `expand`. Returns true when it handed the line on.

@@ -89,21 +89,27 @@ template <class Attributes> struct Scan_Vertex {
     typename Attributes::Vertex attributes;
 };
 
-template <class Attributes>
+// A triangle at one depth, as every triangle of a 2D primitive is, keeps that depth on every row: its edges carry
+// the depth and no stepper for it.
+template <class Attributes, bool One_Depth>
 void setup_edge(ZK_Span_Edge& edge, Scan_Vertex<Attributes> const& from, Scan_Vertex<Attributes> const& to, int rows) {
     edge.rows = rows;
     edge.x = fixed_step(from.point.x, to.point.x, rows);
-    edge.z = bresenham_step(from.point.z, to.point.z, rows);
+    if constexpr (One_Depth)
+        edge.z.value = from.point.z;
+    else
+        edge.z = bresenham_step(from.point.z, to.point.z, rows);
     Attributes::setup(edge, from.attributes, to.attributes, rows);
 }
 
-template <class Attributes> void advance_edge(ZK_Span_Edge& edge) {
+template <class Attributes, bool One_Depth> void advance_edge(ZK_Span_Edge& edge) {
     edge.x.advance();
-    edge.z.advance();
+    if constexpr (!One_Depth)
+        edge.z.advance();
     Attributes::advance(edge);
 }
 
-template <class Attributes, class Flush>
+template <class Attributes, bool One_Depth, class Flush>
 void scan_rows(ZK_Span_Edge& start, ZK_Span_Edge& end, int first_y, int rows, Span_Writer<Flush>& writer) {
     for (int r = 0; r < rows; ++r) {
         ZK_Span& span = writer.next(static_cast<int>(std::int64_t{first_y} + r));
@@ -114,9 +120,37 @@ void scan_rows(ZK_Span_Edge& start, ZK_Span_Edge& end, int first_y, int rows, Sp
         Attributes::copy(span.start, start);
         Attributes::copy(span.end, end);
         writer.row_done();
-        advance_edge<Attributes>(start);
-        advance_edge<Attributes>(end);
+        advance_edge<Attributes, One_Depth>(start);
+        advance_edge<Attributes, One_Depth>(end);
     }
+}
+
+template <class Attributes, bool One_Depth, class Flush>
+void scan_sorted(Scan_Vertex<Attributes> const& top, Scan_Vertex<Attributes> const& middle,
+                 Scan_Vertex<Attributes> const& bottom, int height, ZK_Span_Batch& batch, Flush& flush) {
+    int const upper_rows = static_cast<int>(std::int64_t{middle.point.y} - top.point.y);
+    int const lower_rows = static_cast<int>(std::int64_t{bottom.point.y} - middle.point.y);
+
+    Span_Writer<Flush> writer(batch, flush);
+    ZK_Span_Edge long_edge, short_edge;
+    setup_edge<Attributes, One_Depth>(long_edge, top, bottom, height);
+    if (upper_rows > 0) {
+        setup_edge<Attributes, One_Depth>(short_edge, top, middle, upper_rows);
+        bool const short_starts = short_edge.x.step <= long_edge.x.step;
+        ZK_Span_Edge& start = short_starts ? short_edge : long_edge;
+        ZK_Span_Edge& end = short_starts ? long_edge : short_edge;
+        scan_rows<Attributes, One_Depth>(start, end, top.point.y, upper_rows, writer);
+    }
+    if (lower_rows > 0) {
+        setup_edge<Attributes, One_Depth>(short_edge, middle, bottom, lower_rows);
+        // Columns are unsigned, so the sides compare as unsigned numbers.
+        bool const short_starts =
+            static_cast<std::uint32_t>(short_edge.x.value) < static_cast<std::uint32_t>(long_edge.x.value);
+        ZK_Span_Edge& start = short_starts ? short_edge : long_edge;
+        ZK_Span_Edge& end = short_starts ? long_edge : short_edge;
+        scan_rows<Attributes, One_Depth>(start, end, middle.point.y, lower_rows, writer);
+    }
+    writer.finish();
 }
 
 // The vertices in strip order; depths already carry the depth offset. Triangles of no rows draw nothing.
@@ -135,35 +169,13 @@ void scan_triangle(Scan_Vertex<Attributes> const& v0, Scan_Vertex<Attributes> co
         if (b->point.y < a->point.y)
             std::swap(a, b);
     }
-    Scan_Vertex<Attributes> const& top = *a;
-    Scan_Vertex<Attributes> const& middle = *b;
-    Scan_Vertex<Attributes> const& bottom = *c;
-    std::int64_t const height = std::int64_t{bottom.point.y} - top.point.y;
+    std::int64_t const height = std::int64_t{c->point.y} - a->point.y;
     if (height <= 0 || height > INT32_MAX)
         return;
-    int const upper_rows = static_cast<int>(std::int64_t{middle.point.y} - top.point.y);
-    int const lower_rows = static_cast<int>(std::int64_t{bottom.point.y} - middle.point.y);
-
-    Span_Writer<Flush> writer(batch, flush);
-    ZK_Span_Edge long_edge, short_edge;
-    setup_edge<Attributes>(long_edge, top, bottom, static_cast<int>(height));
-    if (upper_rows > 0) {
-        setup_edge<Attributes>(short_edge, top, middle, upper_rows);
-        bool const short_starts = short_edge.x.step <= long_edge.x.step;
-        ZK_Span_Edge& start = short_starts ? short_edge : long_edge;
-        ZK_Span_Edge& end = short_starts ? long_edge : short_edge;
-        scan_rows<Attributes>(start, end, top.point.y, upper_rows, writer);
-    }
-    if (lower_rows > 0) {
-        setup_edge<Attributes>(short_edge, middle, bottom, lower_rows);
-        // Columns are unsigned, so the sides compare as unsigned numbers.
-        bool const short_starts =
-            static_cast<std::uint32_t>(short_edge.x.value) < static_cast<std::uint32_t>(long_edge.x.value);
-        ZK_Span_Edge& start = short_starts ? short_edge : long_edge;
-        ZK_Span_Edge& end = short_starts ? long_edge : short_edge;
-        scan_rows<Attributes>(start, end, middle.point.y, lower_rows, writer);
-    }
-    writer.finish();
+    if (v0.point.z == v1.point.z && v1.point.z == v2.point.z)
+        scan_sorted<Attributes, true>(*a, *b, *c, static_cast<int>(height), batch, flush);
+    else
+        scan_sorted<Attributes, false>(*a, *b, *c, static_cast<int>(height), batch, flush);
 }
 
 } // namespace zorvi::detail
