@@ -96,7 +96,6 @@ public:
     int color_resolution = 0;
     ZK_Color_System color_system = ZK_Color_System::rgb32;
     ZK_Bitonal_Format bitonal_format;
-    bool copies_rows = false; // RGB32 rows without depth: copied as they stand when their form is the frame's
 
 private:
     static Offscreen_Device& of(ZK_Renderer_Data const* renderer) {
@@ -109,7 +108,6 @@ private:
         color_resolution = current_renderer_options.color_resolution();
         color_system = current_renderer_options.color_system();
         bitonal_format = current_renderer_options.bitonal_format();
-        copies_rows = color_system == ZK_Color_System::rgb32 && depth.empty();
         if (color_system == ZK_Color_System::mapped && !current_renderer_options.palette()->cube) {
             ZK_Palette cubed;
             if (cubed.install(ZK_Color_Cube(cube_levels)))
@@ -214,10 +212,17 @@ private:
                           ZK_Packing const* packing) {
         Offscreen_Device& device = of(renderer);
         // Lines and triangles send one short row a call: that case is kept apart from the others, so that it costs
-        // little more than the copy itself.
-        if (first->y == second->y && device.copies_rows && resolution == device.color_resolution &&
-            *packing == device.packing_order && !clipped(rendition)) [[likely]] {
-            device.copy_row(first->x, second->x, first->y, block);
+        // little more than the copy itself, or than the depth test where there is depth.
+        if (first->y == second->y && device.native(rendition, resolution, *packing)) [[likely]] {
+            if (device.depth.empty()) {
+                device.copy_row(first->x, second->x, first->y, block);
+                return;
+            }
+            std::int64_t const columns = std::int64_t{second->x} - first->x + 1;
+            if (columns >= 1)
+                device.put_row(
+                    first->x, first->y, columns, [&](std::int64_t i) { return block[i]; }, first->z, second->z,
+                    first->x, second->x);
             return;
         }
         draw_other_rows(renderer, rendition, first, second, row_step, block, resolution, packing);
@@ -233,15 +238,6 @@ private:
             return;
         }
         if (!device.depth.empty()) {
-            // The rasterizers send a row at a time, which needs nothing of the block's walk.
-            if (first->y == second->y) {
-                std::int64_t const columns = std::int64_t{second->x} - first->x + 1;
-                if (columns >= 1)
-                    device.put_row(
-                        first->x, first->y, columns, [&](std::int64_t i) { return block[i]; }, first->z, second->z,
-                        first->x, second->x);
-                return;
-            }
             device.put_block(first, second, row_step, block,
                              [](ZK_RGB32 const* row, std::int64_t i) { return row[i]; });
             return;
