@@ -350,6 +350,11 @@ private:
             return;
         }
         std::uint32_t* const held = depth.data() + top_row;
+        // As for a copied row, the depths and pixels a few rows ahead are asked for while this one is tested.
+        if (y + rows_ahead < height) {
+            __builtin_prefetch(held + first - rows_ahead * std::int64_t{width}, 1);
+            __builtin_prefetch(out + first - rows_ahead * std::int64_t{width}, 1);
+        }
         std::int64_t const span = z1 - z0;
         std::int64_t const magnitude = span < 0 ? -span : span;
         std::int64_t const sign = span < 0 ? -1 : 1;
