@@ -334,8 +334,8 @@ private:
     // Column i of the row takes the depth z0 + (z1 - z0) i / columns, truncated, stepped without a division.
     // Only the columns from `from` to `to` are drawn.
     template <class Look>
-    void put_row(std::int64_t x0, int y, std::int64_t columns, Look const& row, std::int64_t z0, std::int64_t z1,
-                 std::int64_t from, std::int64_t to) {
+    void put_row(std::int64_t x0, int y, std::int64_t columns, Look const& row, int z0, int z1, std::int64_t from,
+                 std::int64_t to) {
         if (y < 0 || y >= height)
             return;
         std::int64_t const first = std::max(std::max(x0, from), std::int64_t{0});
@@ -355,18 +355,19 @@ private:
             __builtin_prefetch(held + first - rows_ahead * std::int64_t{width}, 1);
             __builtin_prefetch(out + first - rows_ahead * std::int64_t{width}, 1);
         }
-        std::int64_t const span = z1 - z0;
+        std::int64_t const span = std::int64_t{z1} - z0;
         std::int64_t const magnitude = span < 0 ? -span : span;
         std::int64_t const sign = span < 0 ? -1 : 1;
         // A division costs more than the rest of a short row, so rows skip those they do not need: a row of one
         // pixel is never stepped, and a row that the frame does not cut on the left starts at z0.
         std::int64_t const step = columns > 1 ? magnitude / columns : 0;
         std::int64_t const carry = columns > 1 ? magnitude % columns : 0;
+        // The depths lie from z0 towards z1, never past it: only those below 0 are held in.
         std::int64_t z = z0 + (first > x0 ? sign * (magnitude * (first - x0) / columns) : 0);
         std::int64_t remainder = first > x0 ? magnitude * (first - x0) % columns : 0;
         std::int64_t const signed_step = sign * step;
         for (std::int64_t x = first; x < last; ++x) {
-            std::uint32_t const d = z < 0 ? 0 : z > farthest ? farthest : static_cast<std::uint32_t>(z);
+            auto const d = static_cast<std::uint32_t>(std::max<std::int64_t>(z, 0));
             if (d <= held[x]) {
                 held[x] = d;
                 out[x] = row(x - x0);
