@@ -359,9 +359,25 @@ private:
         std::int64_t const magnitude = span < 0 ? -span : span;
         std::int64_t const sign = span < 0 ? -1 : 1;
         // A division costs more than the rest of a short row, so rows skip those they do not need: a row of one
-        // pixel is never stepped, and a row that the frame does not cut on the left starts at z0.
-        std::int64_t const step = columns > 1 ? magnitude / columns : 0;
-        std::int64_t const carry = columns > 1 ? magnitude % columns : 0;
+        // pixel is never stepped, rows of two and four shift, and a row that the frame does not cut on the left
+        // starts at z0.
+        std::int64_t step = 0;
+        std::int64_t carry = 0;
+        switch (columns) {
+        case 1: break;
+        case 2:
+            step = magnitude >> 1;
+            carry = magnitude & 1;
+            break;
+        case 4:
+            step = magnitude >> 2;
+            carry = magnitude & 3;
+            break;
+        default:
+            step = magnitude / columns;
+            carry = magnitude % columns;
+            break;
+        }
         // The depths lie from z0 towards z1, never past it: only those below 0 are held in.
         std::int64_t z = z0 + (first > x0 ? sign * (magnitude * (first - x0) / columns) : 0);
         std::int64_t remainder = first > x0 ? magnitude * (first - x0) % columns : 0;
