@@ -63,7 +63,7 @@ public:
         if (with_depth)
             depth.assign(pixels.size(), farthest);
         remember_pixel_form();
-        set_action<ZK_Action_Id::draw_dci_rgb32_image>(draw_rows);
+        set_action<ZK_Action_Id::draw_dci_rgb32_image>(with_depth ? draw_depth_rows : draw_rows);
         set_action<ZK_Action_Id::draw_dci_index8_image>(draw_index8_rows);
         set_action<ZK_Action_Id::draw_dci_gray8_image>(draw_gray8_rows);
         set_action<ZK_Action_Id::draw_dci_bitonal_image>(draw_bitonal_rows);
@@ -96,6 +96,7 @@ public:
     int color_resolution = 0;
     ZK_Color_System color_system = ZK_Color_System::rgb32;
     ZK_Bitonal_Format bitonal_format;
+    bool copies_rows = false; // RGB32 rows without depth: copied as they stand when their form is the frame's
 
 private:
     static Offscreen_Device& of(ZK_Renderer_Data const* renderer) {
@@ -108,6 +109,7 @@ private:
         color_resolution = current_renderer_options.color_resolution();
         color_system = current_renderer_options.color_system();
         bitonal_format = current_renderer_options.bitonal_format();
+        copies_rows = color_system == ZK_Color_System::rgb32 && depth.empty();
         if (color_system == ZK_Color_System::mapped && !current_renderer_options.palette()->cube) {
             ZK_Palette cubed;
             if (cubed.install(ZK_Color_Cube(cube_levels)))
@@ -212,12 +214,21 @@ private:
                           ZK_Packing const* packing) {
         Offscreen_Device& device = of(renderer);
         // Lines and triangles send one short row a call: that case is kept apart from the others, so that it costs
-        // little more than the copy itself, or than the depth test where there is depth.
+        // little more than the copy itself.
+        if (first->y == second->y && device.copies_rows && resolution == device.color_resolution &&
+            *packing == device.packing_order && !clipped(rendition)) [[likely]] {
+            device.copy_row(first->x, second->x, first->y, block);
+            return;
+        }
+        draw_other_rows(renderer, rendition, first, second, row_step, block, resolution, packing);
+    }
+
+    // The same for a frame with depth, whose one-row case is the depth test.
+    static void draw_depth_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
+                                ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step,
+                                ZK_RGB32 const* block, int resolution, ZK_Packing const* packing) {
+        Offscreen_Device& device = of(renderer);
         if (first->y == second->y && device.native(rendition, resolution, *packing)) [[likely]] {
-            if (device.depth.empty()) {
-                device.copy_row(first->x, second->x, first->y, block);
-                return;
-            }
             std::int64_t const columns = std::int64_t{second->x} - first->x + 1;
             if (columns >= 1)
                 device.put_row(
