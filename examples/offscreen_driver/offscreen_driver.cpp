@@ -63,7 +63,7 @@ public:
         if (with_depth)
             depth.assign(pixels.size(), farthest);
         remember_pixel_form();
-        set_action<ZK_Action_Id::draw_dci_rgb32_image>(draw_rows);
+        set_action<ZK_Action_Id::draw_dci_rgb32_image>(with_depth ? draw_depth_rows : draw_rows);
         set_action<ZK_Action_Id::draw_dci_index8_image>(draw_index8_rows);
         set_action<ZK_Action_Id::draw_dci_gray8_image>(draw_gray8_rows);
         set_action<ZK_Action_Id::draw_dci_bitonal_image>(draw_bitonal_rows);
@@ -224,6 +224,22 @@ private:
         draw_other_rows(renderer, rendition, first, second, row_step, block, resolution, packing);
     }
 
+    // The same for a frame with depth, whose one-row case is the depth test.
+    static void draw_depth_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
+                                ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step,
+                                ZK_RGB32 const* block, int resolution, ZK_Packing const* packing) {
+        Offscreen_Device& device = of(renderer);
+        if (first->y == second->y && device.native(rendition, resolution, *packing)) [[likely]] {
+            std::int64_t const columns = std::int64_t{second->x} - first->x + 1;
+            if (columns >= 1)
+                device.put_row(
+                    first->x, first->y, columns, [&](std::int64_t i) { return block[i]; }, first->z, second->z,
+                    first->x, second->x);
+            return;
+        }
+        draw_other_rows(renderer, rendition, first, second, row_step, block, resolution, packing);
+    }
+
     [[gnu::noinline]] static void draw_other_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                                                   ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step,
                                                   ZK_RGB32 const* block, int resolution, ZK_Packing const* packing) {
@@ -234,15 +250,6 @@ private:
             return;
         }
         if (!device.depth.empty()) {
-            // The rasterizers send a row at a time, which needs nothing of the block's walk.
-            if (first->y == second->y) {
-                std::int64_t const columns = std::int64_t{second->x} - first->x + 1;
-                if (columns >= 1)
-                    device.put_row(
-                        first->x, first->y, columns, [&](std::int64_t i) { return block[i]; }, first->z, second->z,
-                        first->x, second->x);
-                return;
-            }
             device.put_block(first, second, row_step, block,
                              [](ZK_RGB32 const* row, std::int64_t i) { return row[i]; });
             return;
@@ -339,8 +346,8 @@ private:
     // Column i of the row takes the depth z0 + (z1 - z0) i / columns, truncated, stepped without a division.
     // Only the columns from `from` to `to` are drawn.
     template <class Look>
-    void put_row(std::int64_t x0, int y, std::int64_t columns, Look const& row, std::int64_t z0, std::int64_t z1,
-                 std::int64_t from, std::int64_t to) {
+    void put_row(std::int64_t x0, int y, std::int64_t columns, Look const& row, int z0, int z1, std::int64_t from,
+                 std::int64_t to) {
         if (y < 0 || y >= height)
             return;
         std::int64_t const first = std::max(std::max(x0, from), std::int64_t{0});
@@ -355,18 +362,40 @@ private:
             return;
         }
         std::uint32_t* const held = depth.data() + top_row;
-        std::int64_t const span = z1 - z0;
+        // As for a copied row, the depths and pixels a few rows ahead are asked for while this one is tested.
+        if (y + rows_ahead < height) {
+            __builtin_prefetch(held + first - rows_ahead * std::int64_t{width}, 1);
+            __builtin_prefetch(out + first - rows_ahead * std::int64_t{width}, 1);
+        }
+        std::int64_t const span = std::int64_t{z1} - z0;
         std::int64_t const magnitude = span < 0 ? -span : span;
         std::int64_t const sign = span < 0 ? -1 : 1;
         // A division costs more than the rest of a short row, so rows skip those they do not need: a row of one
-        // pixel is never stepped, and a row that the frame does not cut on the left starts at z0.
-        std::int64_t const step = columns > 1 ? magnitude / columns : 0;
-        std::int64_t const carry = columns > 1 ? magnitude % columns : 0;
+        // pixel is never stepped, rows of two and four shift, and a row that the frame does not cut on the left
+        // starts at z0.
+        std::int64_t step = 0;
+        std::int64_t carry = 0;
+        switch (columns) {
+        case 1: break;
+        case 2:
+            step = magnitude >> 1;
+            carry = magnitude & 1;
+            break;
+        case 4:
+            step = magnitude >> 2;
+            carry = magnitude & 3;
+            break;
+        default:
+            step = magnitude / columns;
+            carry = magnitude % columns;
+            break;
+        }
+        // The depths lie from z0 towards z1, never past it: only those below 0 are held in.
         std::int64_t z = z0 + (first > x0 ? sign * (magnitude * (first - x0) / columns) : 0);
         std::int64_t remainder = first > x0 ? magnitude * (first - x0) % columns : 0;
         std::int64_t const signed_step = sign * step;
         for (std::int64_t x = first; x < last; ++x) {
-            std::uint32_t const d = z < 0 ? 0 : z > farthest ? farthest : static_cast<std::uint32_t>(z);
+            auto const d = static_cast<std::uint32_t>(std::max<std::int64_t>(z, 0));
             if (d <= held[x]) {
                 held[x] = d;
                 out[x] = row(x - x0);

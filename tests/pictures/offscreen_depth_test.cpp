@@ -52,6 +52,9 @@ TEST(OffscreenDepth, RowsKeepTheirDepthWhereverTheFrameCutsThem) {
         {-3, 20, 5000, 90000}, // rising, cut on both sides
         {2, 9, -50, 30},       // partly below 0
         {4, 4, 77, 1000},      // one pixel
+        {6, 7, 10, 17},        // two pixels, an odd rise
+        {-2, 1, 40, 3},        // four pixels, cut on the left
+        {11, 14, 3, -6},       // four pixels, falling below 0
         {-40, 5, 1 << 30, 3},  // a long, steep fall
     };
     for (Ramp const& ramp : ramps) {
