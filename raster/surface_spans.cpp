@@ -280,7 +280,8 @@ template <class Kind, class Walk> struct Material_Shader : RGB32_Rows {
         Kind const local_kind = kind;
         Walk w = walk;
         w.begin(span, pixels);
-        Pixel_Group<group_size_of<Kind>()> group;
+        // Set whole: a kind reads only what the walk steps, which no compiler can see.
+        Pixel_Group<group_size_of<Kind>()> group{};
         constexpr int group_size = decltype(group)::size;
         auto const each_group = [&](auto const& color) {
             for (int from = 0; from < pixels; from += group_size) {
