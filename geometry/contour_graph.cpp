@@ -640,6 +640,27 @@ typename Contour_Graph<Real>::Vertex* Contour_Graph<Real>::vertex_on(Edge* first
     }
 }
 
+// Whether a vertex of one input edge, its ends included, already shares a place with one of the other. Two straight
+// edges that do not overlap meet once, so a crossing found between them then is that meeting found again, which
+// rounding may place apart from it: on long edges that stand within the tolerance of one another, each would cut
+// the other and all their overlap rings again, and the pieces multiply. Both edges are walked in step, so the one
+// with fewer vertices sets the cost.
+template <class Real> bool Contour_Graph<Real>::already_meet(Vertex const* w_start, Vertex const* x_start) {
+    Vertex const* const starts[2]{w_start, x_start};
+    Vertex const* walked[2]{w_start, x_start};
+    for (;;) {
+        for (int k = 0; k < 2; ++k) {
+            Vertex const* other = starts[1 - k];
+            for (Vertex const* r = walked[k]->ring_next; r != walked[k]; r = r->ring_next)
+                if (r->input_start == other || r == other->input_end)
+                    return true;
+            if (walked[k] == starts[k]->input_end)
+                return false;
+            walked[k] = walked[k]->outgoing->end;
+        }
+    }
+}
+
 template <class Real> void Contour_Graph<Real>::crossing_pass() {
     // Input edges are named by their start vertices: a split may hand a first piece's record to a later piece.
     ZK_Sequence<Vertex*> candidates;
@@ -677,6 +698,8 @@ template <class Real> void Contour_Graph<Real>::crossing_pass() {
                 if (!crossing(w, x, tw, tx, point))
                     continue;
                 note_meeting(w->operand, x->operand);
+                if (already_meet(input_start, xs))
+                    continue;
                 Vertex* on_w = vertex_on(w, tw, point);
                 Vertex* on_x = vertex_on(x, tx, point);
                 join(on_w, on_x);

@@ -250,6 +250,7 @@ private:
     bool may_overlap(Edge const* w, Edge const* d) const;
     static bool ring_meets_input_edge(Edge const* x, Edge const* piece);
     Vertex* vertex_on(Edge* first_piece, Real t, Point const& p);
+    static bool already_meet(Vertex const* w_start, Vertex const* x_start);
 
     Real Point::*u_member = &Point::x;
     Real Point::*v_member = &Point::y;

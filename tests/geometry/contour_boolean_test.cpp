@@ -257,8 +257,28 @@ TEST(ContourBoolean, AnyInputEnds) {
         // Two far longer edges side by side from near one place, with short edges between them that read as
         // collinear with both.
         {{{0, 0}, {3, -4}, {-2147483648.0, -2147483648.0}, {-4, 2}}},
+        // Near-collinear long edges at the far corners, crossed by one another many times over.
+        {{{-3, 3},
+          {3, -3},
+          {-2147483648.0, 0.5},
+          {1, -1},
+          {-2147483648.0, -2147483648.0},
+          {-4, -2147483648.0},
+          {0, -inf},
+          {0, -inf},
+          {1e30, -4},
+          {3, 0}},
+         {{1e30, -4},
+          {-4, -2147483648.0},
+          {-2147483648.0, -2147483648.0},
+          {-4, 2},
+          {3, -4},
+          {-2147483648.0, 0},
+          {-2147483648.0, 0}}},
     };
     // Every result stays in proportion to its input: pieces split off again and again show as many short contours.
+    // The bound rests on these inputs' edges meeting few times each; edges that all cross one another, as in a star
+    // of n points, soundly make some n * n pieces.
     for (auto const& a : inputs)
         for (auto const& b : inputs)
             for (int type = 0; type < 6; ++type)
