@@ -252,6 +252,8 @@ template <class Real> void Contour_Graph<Real>::index_edges() {
         typical = *middle;
     }
     grid.set_bounds(bounds, edge_count, typical);
+    auto const edges = static_cast<std::uint64_t>(edge_count);
+    most_vertices_made = edges * (edges > 0 ? edges - 1 : 0);
     auto const each_edge = [this](auto act) {
         for (Loop* loop = loops; loop; loop = loop->next) {
             Edge* edge = loop->first->outgoing;
@@ -279,6 +281,7 @@ typename Contour_Graph<Real>::Vertex* Contour_Graph<Real>::split(Edge* e, Real t
 
     Vertex* made = make_vertex(p, e->operand);
     ++point_budget;
+    ++vertices_made;
     made->input_start = e->start->input_start;
     made->input_end = e->start->input_end;
     made->parameter = parameter;
@@ -299,6 +302,7 @@ typename Contour_Graph<Real>::Vertex* Contour_Graph<Real>::split(Edge* e, Real t
         Real const mps = m->start->parameter, mpe = end_parameter(m);
         Vertex* twin = make_vertex(p, m->operand);
         ++point_budget;
+        ++vertices_made;
         twin->input_start = m->start->input_start;
         twin->input_end = m->start->input_end;
         twin->loop_rank = m->start->loop_rank;
@@ -580,6 +584,8 @@ template <class Real> void Contour_Graph<Real>::overlap_pass() {
                 Real a0, a1, b0, b1;
                 if ((d->overlapped && ring_meets_input_edge(d, w)) || !overlap(w, d, a0, a1, b0, b1))
                     continue;
+                if (vertices_made >= most_vertices_made)
+                    return;
                 note_meeting(w->operand, d->operand);
                 resolve_overlap(w, d, a0, a1, b0, b1);
             }
@@ -700,6 +706,8 @@ template <class Real> void Contour_Graph<Real>::crossing_pass() {
                 note_meeting(w->operand, x->operand);
                 if (already_meet(input_start, xs))
                     continue;
+                if (vertices_made >= most_vertices_made)
+                    return;
                 Vertex* on_w = vertex_on(w, tw, point);
                 Vertex* on_x = vertex_on(x, tx, point);
                 join(on_w, on_x);

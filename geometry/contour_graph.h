@@ -260,6 +260,13 @@ private:
     Record_Pool<Loop> loop_pool;
     ZK_Sequence<std::size_t> loop_pieces; // by loop rank
     std::int32_t next_serial = 0;
+    // Straight edges that do not overlap meet once, and an edge lying along another is cut at most at that one's two
+    // ends; with the edge that it lies in, either way, two edges of a pair are cut at most twice. So no consistent
+    // graph of E input edges has more than E (E - 1) vertices made by splits. Near the ends of far longer edges the
+    // tolerances can take pieces for collinear with one another in turn, each cut making more to cut across their
+    // overlap rings; once a graph holds as many as this, the passes have met such a cycle, and stop.
+    std::uint64_t vertices_made = 0;
+    std::uint64_t most_vertices_made = 0;
 };
 
 } // namespace zorvi::detail
