@@ -9,6 +9,7 @@
 #include <zorvi/shading/texture.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 // A shell draws each face as a triangle strip: triangle k of a face has the corners at its positions k, k + 1 and
@@ -137,10 +138,12 @@ private:
         return caller_material;
     }
 
+    // The index list itself was checked against the point count before.
     template <class T>
     Indexed<T> attribute(ZK_Complex_Segment_Set_Data const& set, T const* values, int const* list, int count) const {
         int const* indices = list ? list : set.connectivity;
-        if (!values || !indices_fit(indices, set.connectivity_length, count))
+        if (!values || (!(indices == set.connectivity && count >= set.count) &&
+                        !indices_fit(indices, set.connectivity_length, count)))
             return {};
         return {values, indices};
     }
@@ -164,6 +167,14 @@ private:
             face_normals = attribute(set, set.segment_normals, set.segment_normal_indices, set.segment_normal_count);
     }
 
+    // The record of a matrix when it is of single precision, else null. Loops over faces call it directly, without
+    // the handle's choice of precision for every face.
+    static ZK_Matrix_Single_Data const* single_record(ZK_Adjoint_Matrix const& matrix) {
+        if (matrix->precision != ZK_Precision::single_precision)
+            return nullptr;
+        return static_cast<ZK_Matrix_Single_Data const*>(&*matrix);
+    }
+
     // Facing values, per face normal; turned vertex normals. Face normals are turned one triangle at a time, as it is
     // drawn: the culled half of a closed mesh never needs theirs.
     void prepare_normals(ZK_Complex_Segment_Set_Data const& set, Point const* points) {
@@ -173,12 +184,22 @@ private:
                 return;
         }
         modelling = frame.local->transform->modelling.adjoint();
+        single_modelling = single_record(modelling);
         if (face_normals) {
             ZK_Adjoint_Matrix const eye = frame.local.object_to_projected().adjoint();
             facing.reserve(set.segment_normal_count);
+            // Float points against a single-precision record are measured by the record itself.
+            ZK_Matrix_Single_Data const* const single_eye = single_record(eye);
             for_each_triangle(set, [&](int position) {
                 int const index = face_normals.indices[position];
-                eye.facing(face_normals.values[index], points[set.connectivity[position]], facing[index]);
+                ZK_Vector const& normal = face_normals.values[index];
+                Point const& point = points[set.connectivity[position]];
+                if constexpr (std::is_same_v<Real, float>)
+                    if (single_eye) {
+                        facing[index] = single_eye->transform(normal, point);
+                        return;
+                    }
+                eye.facing(normal, point, facing[index]);
             });
         }
         if (vertex_normals && frame.shading_mode != ZK_Shading_Mode::flat) {
@@ -232,6 +253,8 @@ private:
                     face.shading.emplace(*face.material, &frame.local);
             }
             choose_kind(set);
+            if (f == 0)
+                prepare_vertex_shades(set);
             if (length >= 3)
                 draw_face(set, first, length);
         });
@@ -328,8 +351,13 @@ private:
     }
 
     void turn_face_normal(Triangle const& t) {
-        if (face_normals && normals_wanted)
-            modelling.transform(1, &face_normals.at(t.position), &turned_face_normal_now);
+        if (!face_normals || !normals_wanted)
+            return;
+        ZK_Vector const& normal = face_normals.at(t.position);
+        if (single_modelling)
+            single_modelling->transform(normal, turned_face_normal_now);
+        else
+            modelling.transform(1, &normal, &turned_face_normal_now);
     }
 
     // The turned face normal of the triangle being drawn.
@@ -361,14 +389,58 @@ private:
     // A corner's colour on a per-vertex face, through the cache of its side; the last corner is always shaded.
     ZK_RGB32 shaded_corner(Triangle const& t, int corner, int triangle_side) {
         ZK_RGB32& slot = cache[triangle_side][corner];
-        if (corner == 2 || slot == ZK_RGB32(0, 0, 0, 0))
-            slot = shade(t, corner, turned_vertex_normal(t, corner), base_color(t, corner), turned_face_normal(t));
+        if (corner == 2 || slot == ZK_RGB32(0, 0, 0, 0)) {
+            slot = shaded_vertex(t, corner);
+            cache_used = true;
+        }
         return slot;
     }
 
-    void reset_cache() { std::fill_n(&cache[0][0], 6, ZK_RGB32(0, 0, 0, 0)); }
+    // A corner shaded under the triangle's face normal. Where the result depends only on the vertex and on which way
+    // its normal is turned, each vertex is shaded at most once for each way.
+    ZK_RGB32 shaded_vertex(Triangle const& t, int corner) {
+        ZK_Vector const* normal = turned_vertex_normal(t, corner);
+        ZK_RGBA const* base = base_color(t, corner);
+        ZK_Vector const* orientation = turned_face_normal(t);
+        if (!by_vertex)
+            return shade(t, corner, normal, base, orientation);
+        int const vertex = t.vertices[corner];
+        int const way = face.shading->reversed(*normal, orientation) ? 1 : 0;
+        auto const bit = static_cast<std::uint8_t>(1U << way);
+        ZK_RGB32& kept = vertex_shades[2 * std::ptrdiff_t{vertex} + way];
+        if ((vertex_ways[vertex] & bit) == 0) {
+            kept = shade(t, corner, normal, base, orientation);
+            vertex_ways[vertex] = static_cast<std::uint8_t>(vertex_ways[vertex] | bit);
+        }
+        return kept;
+    }
+
+    // Shades are kept by vertex when the faces share one shading that depends on nothing but the normal, the base
+    // colour and the way, and normals and colours are read by vertex.
+    void prepare_vertex_shades(ZK_Complex_Segment_Set_Data const& set) {
+        by_vertex = false;
+        if constexpr (std::is_same_v<Real, float>) {
+            if (set.materials || face.kind != Face_Kind::per_vertex || !face.shading ||
+                !face.shading->depends_on_way_only() || set.vertex_normal_indices ||
+                (face.colors == Color_Source::vertex && set.vertex_color_indices))
+                return;
+            by_vertex = true;
+            vertex_shades.reserve(2 * std::ptrdiff_t{set.count});
+            std::fill_n(vertex_ways.reserve(set.count), set.count, std::uint8_t{0});
+        }
+    }
+
+    // Culled triangles reset it again and again; once clear, it stays so until a corner is shaded.
+    void reset_cache() {
+        if (!cache_used)
+            return;
+        std::fill_n(&cache[0][0], 6, ZK_RGB32(0, 0, 0, 0));
+        cache_used = false;
+    }
 
     void shift_cache() {
+        if (!cache_used)
+            return;
         for (ZK_RGB32* triple : {cache[0], cache[1]}) {
             triple[0] = triple[1];
             triple[1] = triple[2];
@@ -524,7 +596,7 @@ private:
             run_colors[k] = *shaded;
         else if (face.colors == Color_Source::vertex)
             run_colors[k] = vertex_rgb32.at(position);
-        if (face.vertex_normals)
+        if (face.vertex_normals && face.kind != Face_Kind::per_vertex) // a per-vertex run carries its shades instead
             run_normals[k] = turned_vertex_normals[vertex_normals.indices[position]];
         if (face.kind == Face_Kind::per_pixel)
             run_world[k] = world[vertex];
@@ -669,12 +741,17 @@ private:
 
     ZK_Scratch_Array<float> facing;
     ZK_Adjoint_Matrix modelling;
+    ZK_Matrix_Single_Data const* single_modelling = nullptr; // its record, when that is of single precision
     ZK_Vector turned_face_normal_now{0, 0, 0};
     ZK_Scratch_Array<ZK_Vector> turned_vertex_normals;
     ZK_Scratch_Array<Point> world;
 
     Face_State face;
+    bool by_vertex = false;
+    ZK_Scratch_Array<ZK_RGB32, 2 * 64> vertex_shades; // two a vertex, by way, where vertex_ways has the way's bit
+    ZK_Scratch_Array<std::uint8_t> vertex_ways;
     ZK_RGB32 cache[2][3];
+    bool cache_used = true; // whether the cache may hold a shade; true until it is first cleared
     ZK_RGB32 scratch_color;
     int run_side = 0;
     int run_count = 0;

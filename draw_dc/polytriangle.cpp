@@ -21,7 +21,8 @@ int face_pattern(ZK_Rendition const& rendition) { return rendition.net()->face->
 int pattern_flags(ZK_Rendition const& rendition) { return rendition.net()->misc->pattern_flags; }
 
 ZK_DCI_Point with_offset(ZK_DCI_Point point, int offset) {
-    point.z = saturating_add(point.z, offset);
+    if (offset != 0) // faces mostly have none
+        point.z = saturating_add(point.z, offset);
     return point;
 }
 
@@ -114,17 +115,21 @@ void draw_dc_strip(ZK_Renderer_Data const* renderer, ZK_Rendition const* renditi
             view.draw_shape(*engine, renderer, rendition, count, points);
         return;
     }
-    int const flags = pattern_flags(*rendition);
-    bool const hatched = pattern == Code::hatch;
-    if (!hatched || flags == ZK_Pattern_Flags::opaque) {
-        ZK_Rendition solid = *rendition;
-        if (hatched)
-            solid.set_face_pattern(Code::solid);
+    auto const draw_rounded = [&](ZK_Rendition const* with) {
         ZK_Local_Point_Buffer<ZK_DCI_Point> rounded(count);
         ZR_Round_Points_To_DCI(points, count, rounded.data());
-        view.template draw<Space::dci>(*renderer, &solid, count, rounded.data());
-        if (!hatched)
-            return;
+        view.template draw<Space::dci>(*renderer, with, count, rounded.data());
+    };
+    // Only a hatch needs a rendition of its own; every other strip goes on with the caller's, uncopied.
+    if (pattern != Code::hatch) {
+        draw_rounded(rendition);
+        return;
+    }
+    int const flags = pattern_flags(*rendition);
+    if (flags == ZK_Pattern_Flags::opaque) {
+        ZK_Rendition solid = *rendition;
+        solid.set_face_pattern(Code::solid);
+        draw_rounded(&solid);
     }
     hatch(flags);
 }
@@ -204,9 +209,20 @@ void ZR_Standard_Draw_DCI_Gouraud_Polytriangle(ZK_Renderer_Data const* renderer,
     int const offset = rendition->net()->face->depth_offset;
     ZK_Span_Batch batch;
     Batch_Flush flush{renderer, rendition, &data, ZR_Rasterize_DC_Spans_C24_G};
+    // A triangle whose corners are nearly one colour is drawn flat, in its first corner's colour, as a colorized
+    // triangle of its own would be; the strip sets up the flat span data once, for the first such triangle.
+    ZK_Span_Data flat_data;
+    bool flat_ready = false;
+    Batch_Flush flat_flush{renderer, rendition, &flat_data, ZR_Rasterize_DC_Spans_C24_C};
     for (int k = 0; k + 2 < count; ++k) {
         if (near_equal(colors[k], colors[k + 1]) && near_equal(colors[k], colors[k + 2])) {
-            ZR_Standard_Draw_DCI_Colorized_Polytriangle(renderer, rendition, 3, points + k, colors + k, false);
+            if (!flat_ready) {
+                setup_span_data(flat_data, renderer, *rendition, false);
+                flat_ready = true;
+            }
+            flat_data.color = unmatched_color(colors[k]);
+            scan_triangle<No_Attributes>({with_offset(points[k], offset), {}}, {with_offset(points[k + 1], offset), {}},
+                                         {with_offset(points[k + 2], offset), {}}, batch, flat_flush);
             continue;
         }
         scan_triangle<Color_Attributes>({with_offset(points[k], offset), colors[k]},

@@ -55,34 +55,44 @@ template <class Real> typename Edge_Grid<Real>::Cells Edge_Grid<Real>::cells_of(
     return cells;
 }
 
-template <class Real> void Edge_Grid<Real>::count(Box const& box) {
-    Cells const cells = cells_of(box);
-    if (cells.widespread)
-        return;
+template <class Real> void Edge_Grid<Real>::fill(ZK_Sequence<Entry> const& edges) {
+    // Most edges lie in one cell, which the first round notes for the second.
+    constexpr std::uint32_t widespread_edge = std::numeric_limits<std::uint32_t>::max(), several = widespread_edge - 1;
+    ZK_Sequence<std::uint32_t> homes(edges.size());
     // Each cell counts two places on, so that the sums below give where each cell begins one place on, and placing
     // moves that on to where the next cell begins.
-    for (std::int64_t r = cells.r0; r <= cells.r1; ++r)
-        for (std::int64_t c = cells.c0; c <= cells.c1; ++c)
-            ++first[cell(c, r) + 2];
-}
-
-template <class Real> void Edge_Grid<Real>::start_placing() {
-    if (first.empty())
-        return;
-    for (std::size_t i = 1; i < first.size(); ++i)
-        first[i] += first[i - 1];
-    entries.resize(first.back());
-}
-
-template <class Real> void Edge_Grid<Real>::place(Edge* edge, Box const& box) {
-    Cells const cells = cells_of(box);
-    if (cells.widespread) {
-        file(&widespread, edge, box);
-        return;
+    for (std::size_t j = 0; j < edges.size(); ++j) {
+        Cells const cells = cells_of(edges[j].box);
+        if (cells.widespread) {
+            homes[j] = widespread_edge;
+        } else if (cells.c0 == cells.c1 && cells.r0 == cells.r1) {
+            homes[j] = static_cast<std::uint32_t>(cell(cells.c0, cells.r0));
+            ++first[homes[j] + 2];
+        } else {
+            homes[j] = several;
+            for (std::int64_t r = cells.r0; r <= cells.r1; ++r)
+                for (std::int64_t c = cells.c0; c <= cells.c1; ++c)
+                    ++first[cell(c, r) + 2];
+        }
     }
-    for (std::int64_t r = cells.r0; r <= cells.r1; ++r)
-        for (std::int64_t c = cells.c0; c <= cells.c1; ++c)
-            entries[first[cell(c, r) + 1]++] = {box, edge};
+    if (!first.empty()) {
+        for (std::size_t i = 1; i < first.size(); ++i)
+            first[i] += first[i - 1];
+        entries.resize(first.back());
+    }
+    for (std::size_t j = 0; j < edges.size(); ++j) {
+        Entry const& entry = edges[j];
+        if (homes[j] == widespread_edge) {
+            file(&widespread, entry.edge, entry.box);
+        } else if (homes[j] != several) {
+            entries[first[homes[j] + 1]++] = entry;
+        } else {
+            Cells const cells = cells_of(entry.box);
+            for (std::int64_t r = cells.r0; r <= cells.r1; ++r)
+                for (std::int64_t c = cells.c0; c <= cells.c1; ++c)
+                    entries[first[cell(c, r) + 1]++] = entry;
+        }
+    }
 }
 
 template <class Real> void Edge_Grid<Real>::insert(Edge* edge, Box const& cells_box, Box const& held) {
@@ -223,6 +233,9 @@ template <class Real> void Contour_Graph<Real>::index_edges() {
     ZK_Sequence<Real> sizes;
     std::size_t const stride = edge_count / most_size_samples + 1;
     std::size_t visited = 0;
+    // Each edge is still its whole input edge.
+    ZK_Sequence<typename Edge_Grid<Real>::Entry> edges;
+    edges.reserve(edge_count);
     for (Loop* loop = loops; loop; loop = loop->next, ++rank) {
         Vertex* vertex = loop->first;
         loop_pieces.push_back(0);
@@ -235,7 +248,9 @@ template <class Real> void Contour_Graph<Real>::index_edges() {
                 bounds = {std::min(bounds.u0, pu), std::min(bounds.v0, pv), std::max(bounds.u1, pu),
                           std::max(bounds.v1, pv)};
             }
-            vertex = vertex->outgoing->end;
+            Edge* edge = vertex->outgoing;
+            vertex = edge->end;
+            edges.push_back({box_of(p, vertex->point), edge});
             if (visited++ % stride == 0) {
                 Real const size = std::abs(u(vertex->point) - pu) + std::abs(v(vertex->point) - pv);
                 if (std::isfinite(size))
@@ -252,21 +267,9 @@ template <class Real> void Contour_Graph<Real>::index_edges() {
         typical = *middle;
     }
     grid.set_bounds(bounds, edge_count, typical);
-    auto const edges = static_cast<std::uint64_t>(edge_count);
-    most_vertices_made = edges * (edges > 0 ? edges - 1 : 0);
-    auto const each_edge = [this](auto act) {
-        for (Loop* loop = loops; loop; loop = loop->next) {
-            Edge* edge = loop->first->outgoing;
-            do {
-                act(edge);
-                edge = edge->end->outgoing;
-            } while (edge->start != loop->first);
-        }
-    };
-    // Each edge is still its whole input edge.
-    each_edge([this](Edge* edge) { grid.count(box_of(edge->start->point, edge->end->point)); });
-    grid.start_placing();
-    each_edge([this](Edge* edge) { grid.place(edge, box_of(edge->start->point, edge->end->point)); });
+    auto const input_edges = static_cast<std::uint64_t>(edge_count);
+    most_vertices_made = input_edges * (input_edges > 0 ? input_edges - 1 : 0);
+    grid.fill(edges);
 }
 
 template <class Real>
@@ -553,10 +556,15 @@ template <class Real> void Contour_Graph<Real>::overlap_pass() {
         std::size_t const most_steps = loop_pieces[rank] * pieces_per_edge;
         std::size_t steps = 0;
         do {
-            Vertex const* ws = w->start;
+            Vertex* ws = w->start;
             candidates.clear();
             Box const w_box = box_of(w->start->point, w->end->point);
+            bool const whole = ws->input_start == ws && w->end == ws->input_end && ws->gathered < 0;
+            std::size_t const gathered_before = gathered.size();
             grid.query(w_box, [&](Edge* d) {
+                Vertex* xs = nullptr;
+                if (whole && crossing_candidate(ws, d, xs))
+                    gathered.push_back(xs);
                 Vertex const* ds = d->start;
                 bool const before = ds->loop_rank < ws->loop_rank ||
                                     (ds->loop_rank == ws->loop_rank &&
@@ -565,6 +573,8 @@ template <class Real> void Contour_Graph<Real>::overlap_pass() {
                 if (before && pairs_allowed(w->operand, d->operand) && may_overlap(w, d))
                     candidates.push_back(d);
             });
+            if (whole)
+                ws->gathered = static_cast<std::int32_t>(gathered.size() - gathered_before);
             // The order of a full scan: loops from the head, each from its first piece.
             std::sort(candidates.begin(), candidates.end(), [](Edge const* a, Edge const* b) {
                 Vertex const *x = a->start, *y = b->start;
@@ -614,6 +624,19 @@ bool Contour_Graph<Real>::crossing(Edge const* w, Edge const* x, Real& tw, Real&
     };
     p = w->operand == 1 ? on(ws, we, tw) : on(xs, xe, tx);
     return true;
+}
+
+template <class Real>
+bool Contour_Graph<Real>::crossing_candidate(Vertex const* ws, Edge const* piece, Vertex*& xs) const {
+    xs = piece->start->input_start;
+    bool const before =
+        xs->loop_rank < ws->loop_rank || (xs->loop_rank == ws->loop_rank && xs->input_index < ws->input_index);
+    bool const consecutive = xs == ws->input_end || xs->input_end == ws;
+    // Input edges never change, so their crossing test may come before the visiting order.
+    Real tw, tx;
+    Point point;
+    return before && !consecutive && pairs_allowed(ws->operand, xs->operand) &&
+           crossing(ws->outgoing, xs->outgoing, tw, tx, point);
 }
 
 // Whether x lies in the overlap ring of a piece of the input edge of `piece`: rings are cycles, so this is whether a
@@ -670,24 +693,27 @@ template <class Real> bool Contour_Graph<Real>::already_meet(Vertex const* w_sta
 template <class Real> void Contour_Graph<Real>::crossing_pass() {
     // Input edges are named by their start vertices: a split may hand a first piece's record to a later piece.
     ZK_Sequence<Vertex*> candidates;
+    auto next_gathered = gathered.begin();
     for (Loop* p = loops; p; p = p->next) {
         Vertex* input_start = p->first;
         do {
             Vertex const* ws = input_start;
             candidates.clear();
+            // The entries at hand when the passes started were read when the overlap pass met this edge whole.
+            bool const known = ws->gathered >= 0;
+            if (known) {
+                candidates.assign(next_gathered, next_gathered + ws->gathered);
+                next_gathered += ws->gathered;
+            }
             Box const w_box = box_of(ws->point, ws->input_end->point);
-            grid.query(w_box, [&](Edge* piece) {
-                Vertex* xs = piece->start->input_start;
-                bool const before = xs->loop_rank < ws->loop_rank ||
-                                    (xs->loop_rank == ws->loop_rank && xs->input_index < ws->input_index);
-                bool const consecutive = xs == ws->input_end || xs->input_end == ws;
-                // Input edges never change, so their crossing test may come before the visiting order.
-                Real tw, tx;
-                Point point;
-                if (before && !consecutive && pairs_allowed(ws->operand, xs->operand) &&
-                    crossing(input_start->outgoing, xs->outgoing, tw, tx, point))
-                    candidates.push_back(xs);
-            });
+            grid.query(
+                w_box,
+                [&](Edge* piece) {
+                    Vertex* xs = nullptr;
+                    if (crossing_candidate(ws, piece, xs))
+                        candidates.push_back(xs);
+                },
+                !known);
             std::sort(candidates.begin(), candidates.end(), [](Vertex const* x, Vertex const* y) {
                 return x->loop_rank != y->loop_rank ? x->loop_rank < y->loop_rank : x->input_index < y->input_index;
             });

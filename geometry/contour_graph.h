@@ -66,6 +66,7 @@ template <class Real> struct Boolean_Vertex {
     std::int32_t operand = 0;
     std::int32_t loop_rank = 0;   // the loop's place in the loop list, for the visiting order
     std::int32_t input_index = 0; // the input edge's place in its loop
+    std::int32_t gathered = -1;   // of an input vertex: how many crossing candidates the overlap pass gathered
 };
 
 template <class Real> struct Boolean_Edge {
@@ -103,25 +104,22 @@ template <class Real> class Edge_Grid {
 public:
     using Edge = Boolean_Edge<Real>;
     using Box = Edge_Box<Real>;
-
-    // `typical` is the size of an edge's box, summed over both axes.
-    void set_bounds(Box bounds, std::size_t edge_count, Real typical);
-    // Files the first edges in two rounds over the same edges and boxes in the same order: `count` each, then
-    // `place` each.
-    void count(Box const& box);
-    void start_placing();
-    void place(Edge* edge, Box const& box);
-    // Files an edge again, under the cells that `cells` covers, with the box `held`.
-    void insert(Edge* edge, Box const& cells, Box const& held);
-    // Calls `visit` once for each edge filed under the cells that the box meets, or widespread, with a box that
-    // meets the box.
-    template <class Visit> void query(Box box, Visit visit);
-
-private:
     struct Entry {
         Box box;
         Edge* edge;
     };
+
+    // `typical` is the size of an edge's box, summed over both axes.
+    void set_bounds(Box bounds, std::size_t edge_count, Real typical);
+    // Files the edges at hand when the passes start, each with its box.
+    void fill(ZK_Sequence<Entry> const& edges);
+    // Files an edge again, under the cells that `cells` covers, with the box `held`.
+    void insert(Edge* edge, Box const& cells, Box const& held);
+    // Calls `visit` once for each edge filed under the cells that the box meets, or widespread, with a box that
+    // meets the box; without `first_edges`, only for those filed by `insert`, or widespread.
+    template <class Visit> void query(Box box, Visit visit, bool first_edges = true);
+
+private:
     struct Node {
         Node* next = nullptr;
         Entry entry{};
@@ -156,7 +154,7 @@ private:
     std::int32_t query_stamp = 0;
 };
 
-template <class Real> template <class Visit> void Edge_Grid<Real>::query(Box box, Visit visit) {
+template <class Real> template <class Visit> void Edge_Grid<Real>::query(Box box, Visit visit, bool first_edges) {
     ++query_stamp;
     auto const meet = [&](Entry const& entry) {
         if (!boxes_meet(box, entry.box))
@@ -174,9 +172,9 @@ template <class Real> template <class Visit> void Edge_Grid<Real>::query(Box box
     std::int64_t const c0 = column_of(box.u0), c1 = column_of(box.u1);
     std::int64_t const r0 = row_of(box.v0), r1 = row_of(box.v1);
     for (std::int64_t r = r0; r <= r1; ++r) {
-        std::size_t const row_start = cell(c0, r), row_end = cell(c1, r);
-        for (std::size_t i = first[row_start], end = first[row_end + 1]; i < end; ++i)
-            meet(entries[i]);
+        if (first_edges)
+            for (std::size_t i = first[cell(c0, r)], end = first[cell(c1, r) + 1]; i < end; ++i)
+                meet(entries[i]);
         for (Node const* node = late[static_cast<std::size_t>(r)]; node; node = node->next)
             meet(node->entry);
     }
@@ -242,6 +240,9 @@ private:
             infos[operand_w]->self_crossing = ZK_Contour_Processing_Info::crossings;
     }
     bool crossing(Edge const* w, Edge const* x, Real& tw, Real& tx, Point& p) const;
+    // Whether the crossing pass tries the input edge that starts at `ws` against that of `piece`, which starts at
+    // `xs`: an earlier one, not next to it, that crosses it.
+    bool crossing_candidate(Vertex const* ws, Edge const* piece, Vertex*& xs) const;
     static constexpr Real wide_margin = Real(1e-3);
     static constexpr Real turn_margin = Real(1e-4);
     static constexpr std::size_t most_size_samples = 4096;
@@ -259,6 +260,10 @@ private:
     Record_Pool<Edge> edge_pool;
     Record_Pool<Loop> loop_pool;
     ZK_Sequence<std::size_t> loop_pieces; // by loop rank
+    // The crossing candidates of the input edges that the overlap pass met whole, in visiting order. The overlap
+    // pass queries such an edge with the box that the crossing pass queries it with, so the crossing pass reads only
+    // the edges filed since.
+    ZK_Sequence<Vertex*> gathered;
     std::int32_t next_serial = 0;
     // Straight edges that do not overlap meet once, and an edge lying along another is cut at most at that one's two
     // ends; with the edge that it lies in, either way, two edges of a pair are cut at most twice. So no consistent

@@ -192,6 +192,53 @@ private:
         }
     }
 
+    // Whether the line from the dead edge's chain top to the lower end of the edge that the run passes over runs
+    // right of A, so that a piece closed along it would leave A's corner out.
+    bool cuts_off_a(Edge const* dead, Edge const* passed) const {
+        if (!dead->chain || !passed || !passed->lower)
+            return false;
+        Point const *m = dead->chain->point, *w = passed->lower;
+        return (u(w) - u(m)) * (v(a.point) - v(m)) - (v(w) - v(m)) * (u(a.point) - u(m)) > 0;
+    }
+
+    static Chain* last_of(Chain* c) {
+        while (c->next)
+            c = c->next;
+        return c;
+    }
+
+    // Whether the polygons that the walk cuts from a fan of the chain, from `from` to its end, around the apex all
+    // turn the same way, so that none of them folds back over the one before.
+    bool fan_turns_one_way(Chain const* apex, Chain const* from) const {
+        bool left_turn = false, right_turn = false;
+        int last = pend;
+        ZK_Sequence<Point> polygon;
+        for (Chain const* start = from; start->next;) {
+            Chain const* end = start;
+            int k = 2;
+            while (k < most && end->next && (k < smallest_limit || last + k <= most)) {
+                end = end->next;
+                ++k;
+            }
+            polygon.clear();
+            polygon.push_back(*apex->point);
+            Real area = 0;
+            for (Chain const* c = start;; c = c->next) {
+                polygon.push_back(*c->point);
+                if (c == end)
+                    break;
+                Point const *o = apex->point, *p = c->point, *q = c->next->point;
+                area += (u(p) - u(o)) * (v(q) - v(o)) - (v(p) - v(o)) * (u(q) - u(o));
+            }
+            left_turn = left_turn || area > 0;
+            right_turn = right_turn || area < 0;
+            bool const whole = k <= most && ZR_Rank_Polygon(k, polygon.data()) == ZK_Polygon_Rank::convex;
+            last = k > 2 && !whole ? 0 : k;
+            start = end;
+        }
+        return !(left_turn && right_turn);
+    }
+
     // Closes the piece between E and its right neighbour at P, cutting it into convex polygons of at most the
     // limit's vertices.
     void close_piece(Edge* e, Vertex p) {
@@ -219,6 +266,14 @@ private:
             count = 2;
             lc = lcut;
             rc = rcut;
+            // With one chain used up, the walk fans the other from the last point. When the polygons of that fan
+            // would fold back over one another, the rest goes whole instead, and is cut into triangles that stay
+            // inside.
+            if (!lcut->next != !rcut->next && !fan_turns_one_way(lcut->next ? rcut : lcut, lcut->next ? lcut : rcut)) {
+                write_polygon(left, last_of(left), right, last_of(right));
+                deliver();
+                break;
+            }
         }
         s.release_chain(left);
         s.release_chain(right);
@@ -562,6 +617,13 @@ private:
         bool has_w = false;
         Edge *p1 = nullptr, *p2 = nullptr;
         if (e->side == right_side) {
+            // The piece beside a dead pair would close at the next vertex of the segment that e takes over; when
+            // the line to it from the top of the pair passes right of A, the piece ends at A instead.
+            if (e->prev && !e->prev->is_live() && cuts_off_a(e->prev, e->next)) {
+                e = close_and_drop(e->prev, a);
+                if (!e)
+                    return false;
+            }
             s.push(e, a, true);
             Edge* x = e->next;
             if (!synthetic(x, vtx))
@@ -600,6 +662,7 @@ private:
         Edge* l = p2->next;
         // Live edges stay for the whole walk; the first edge the walk passes over comes to stand beside this one.
         Edge* const before = p1->prev && p1->prev->is_live() ? p1->prev : nullptr;
+        Edge* const runs_on = e->side == right_side ? e : nullptr;
         s.unlink(p1, p2);
         s.free_edge(p1);
         s.free_edge(p2);
@@ -659,6 +722,9 @@ private:
         s.check(l, l->next, eps, eps);
         if (before)
             s.check(before, before->next, eps, eps);
+        // A merge's right boundary runs on along the first segment it passed over, beside the edge left of it.
+        if (runs_on)
+            s.check(runs_on->prev, runs_on, eps, eps);
         return true;
     }
 

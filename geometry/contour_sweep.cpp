@@ -281,9 +281,11 @@ void Contour_Sweep<Real>::schedule_crossing(Edge* left, Edge* right, Real min_le
     set_lower(right, made);
 }
 
+// Only two dead edges side by side make a pair. A dead edge beside a live one is the right boundary of a pair whose
+// other half has just gone with the piece beside it; the handler that dropped that half revives it.
 template <class Real> bool Contour_Sweep<Real>::remove_dead_pairs_right(Edge* e) {
     bool removed = false;
-    while (e->next && !e->next->is_live() && e->next->next) {
+    while (e->next && !e->next->is_live() && e->next->next && !e->next->next->is_live()) {
         Edge* r = e->next;
         Edge* s = r->next;
         release_chain(e->chain);
@@ -303,7 +305,7 @@ template <class Real> bool Contour_Sweep<Real>::remove_dead_pairs_right(Edge* e)
 
 template <class Real> bool Contour_Sweep<Real>::remove_dead_pairs_left(Edge* e) {
     bool removed = false;
-    while (e->prev && !e->prev->is_live() && e->prev->prev) {
+    while (e->prev && !e->prev->is_live() && e->prev->prev && !e->prev->prev->is_live()) {
         Edge* r = e->prev;
         Edge* s = r->prev;
         release_chain(e->chain);

@@ -483,6 +483,7 @@ private:
         Edge* l = p2->next;
         // Live edges stay for the whole walk; the first edge the walk passes over comes to stand beside this one.
         Edge* const before = p1->prev && p1->prev->is_live() ? p1->prev : nullptr;
+        Edge* const runs_on = e->side == right_side ? e : nullptr;
         s.unlink(p1, p2);
         s.free_edge(p1);
         s.free_edge(p2);
@@ -543,6 +544,9 @@ private:
         s.check(l, l->next, eps, eps);
         if (before)
             s.check(before, before->next, eps, eps);
+        // A merge's right boundary runs on along the first segment it passed over, beside the edge left of it.
+        if (runs_on)
+            s.check(runs_on->prev, runs_on, eps, eps);
         return true;
     }
 

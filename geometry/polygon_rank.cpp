@@ -24,10 +24,12 @@ constexpr int most_sign_changes = 6;
 template <class Real, class Vertex> ZK_Polygon_Rank rank_ring(int count, Vertex vertex) {
     if (count <= 3)
         return ZK_Polygon_Rank::convex;
+    // Indices below twice the count come back into the ring by one subtraction, which costs less than a division.
+    auto const wrap = [count](int k) { return k < count ? k : k - count; };
     // Edge k runs from vertex (k + count - 2) % count to (k + count - 1) % count: the first is Vn-2 to Vn-1.
     auto edge = [&](int k) {
-        int const from = (k + count - 2) % count;
-        ZK_Point_Of<Real> const a = vertex(from), b = vertex((from + 1) % count);
+        int const from = wrap(k + count - 2);
+        ZK_Point_Of<Real> const a = vertex(from), b = vertex(wrap(from + 1));
         return b - a;
     };
     int start = 0;
@@ -36,6 +38,9 @@ template <class Real, class Vertex> ZK_Polygon_Rank rank_ring(int count, Vertex 
     if (start == count)
         return ZK_Polygon_Rank::convex;
 
+    // Each later edge runs from the end of the one before to the next vertex of the ring.
+    int at = wrap(start + count - 1);
+    ZK_Point_Of<Real> here = vertex(at);
     Edge_Record<Real> previous;
     previous.direction = edge(start);
     previous.signs = {sign_of(previous.direction.x, 0), sign_of(previous.direction.y, 0),
@@ -43,7 +48,10 @@ template <class Real, class Vertex> ZK_Polygon_Rank rank_ring(int count, Vertex 
     int changes = 0;
     bool concave = false;
     for (int step = 1; step <= count; ++step) {
-        ZK_Vector_Of<Real> const d = edge((start + step) % count);
+        at = at + 1 == count ? 0 : at + 1;
+        ZK_Point_Of<Real> const next = vertex(at);
+        ZK_Vector_Of<Real> const d = next - here;
+        here = next;
         std::array<int, 3> const signs{sign_of(d.x, previous.signs[0]), sign_of(d.y, previous.signs[1]),
                                        sign_of(d.z, previous.signs[2])};
         if (is_zero(d))

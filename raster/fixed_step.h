@@ -33,4 +33,22 @@ constexpr ZK_Fixed_Step fixed_step(int start, int end, int count) {
     return stepper;
 }
 
+// The stepper of `ZR_Setup_Bresenham_Step`, for the scanners that set one up per edge. An edge of one depth, as
+// every edge of a 2D primitive is, needs no division.
+constexpr ZK_Bresenham_Step bresenham_step(int start, int end, int count) {
+    std::int64_t const n = count > 0 ? count : 1;
+    std::int64_t const d = std::int64_t{end} - start;
+    std::int64_t const q = d == 0 ? 0 : d / n;
+    std::int64_t const r = d == 0 ? 0 : d % n;
+    std::int64_t const r2 = 2 * (r < 0 ? -r : r);
+    ZK_Bresenham_Step stepper{};
+    stepper.value = start;
+    stepper.quotient = static_cast<std::int32_t>(q);
+    stepper.carry_quotient = static_cast<std::int32_t>(d >= 0 ? q + 1 : q - 1);
+    stepper.error_step = static_cast<std::int32_t>(r2);
+    stepper.error = static_cast<std::int32_t>(r2 - n);
+    stepper.carry_error_step = static_cast<std::int32_t>(r2 - 2 * n);
+    return stepper;
+}
+
 } // namespace zorvi::detail

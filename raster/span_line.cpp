@@ -1,3 +1,4 @@
+#include "raster/fixed_step.h"
 #include "raster/span_setup.h"
 #include "raster/thin_line.h"
 
@@ -27,7 +28,8 @@ std::int32_t to_fixed_column(int column) {
 
 // A difference in fixed point over n steps, truncated toward zero; the plain difference when there are no steps.
 Wide fixed_step(Wide difference, int shift, int n) {
-    if (n == 0)
+    // Lines of one depth, as 2D lines are, need no division.
+    if (n == 0 || difference == 0)
         return difference;
     return difference * (Wide{1} << shift) / n;
 }
@@ -42,61 +44,59 @@ bool within_reach(ZK_DCI_Point const* p) {
     return true;
 }
 
-// Collects one span per row and hands them on 64 at a time, always in increasing y. Rows that come in decreasing y
-// fill the batch from its end.
+// Collects one span per row into `batch` and hands them on 64 at a time, always in increasing y. Rows that come in
+// decreasing y fill the batch from its end. The batch lives apart from the sink, so that only the batch is seen by
+// the rasterizer and the sink's place in it can stay in a register.
 template <bool Upwards> class Span_Sink {
 public:
     // From one row to the next.
     static constexpr int y_step = Upwards ? 1 : -1;
 
     Span_Sink(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Span_Data const& data,
-              ZK_Span_Rasterizer* rasterizer)
-        : renderer_(renderer), rendition_(rendition), data_(data), rasterizer_(rasterizer) {}
+              ZK_Span_Rasterizer* rasterizer, ZK_Span_Batch& batch)
+        : renderer_(renderer), rendition_(rendition), data_(data), rasterizer_(rasterizer), batch_(batch) {}
 
     // The span of row y, to be filled before the next call.
     ZK_Span& row(int y) {
         if constexpr (Upwards) {
-            if (next_ == 0)
+            if (next_ == begin())
                 first_y_ = y;
-            return batch_.spans[next_++];
+            return *next_++;
         } else {
             first_y_ = y;
-            return batch_.spans[next_--];
+            return *--next_;
         }
     }
 
     // After each row: passes a full batch on.
     void row_done() {
-        if constexpr (Upwards) {
-            if (next_ == ZK_Span_Batch_Size) {
-                rasterizer_(renderer_, rendition_, &data_, batch_.spans, ZK_Span_Batch_Size, first_y_);
-                next_ = 0;
-            }
-        } else if (next_ < 0) {
+        if (next_ == (Upwards ? end() : begin())) {
             rasterizer_(renderer_, rendition_, &data_, batch_.spans, ZK_Span_Batch_Size, first_y_);
-            next_ = last;
+            next_ = Upwards ? begin() : end();
         }
     }
 
     void finish() {
         if constexpr (Upwards) {
-            if (next_ > 0)
-                rasterizer_(renderer_, rendition_, &data_, batch_.spans, next_, first_y_);
-        } else if (next_ < last) {
-            rasterizer_(renderer_, rendition_, &data_, batch_.spans + next_ + 1, last - next_, first_y_);
+            if (next_ != begin())
+                rasterizer_(renderer_, rendition_, &data_, begin(), static_cast<int>(next_ - begin()), first_y_);
+        } else if (next_ != end()) {
+            rasterizer_(renderer_, rendition_, &data_, next_, static_cast<int>(end() - next_), first_y_);
         }
     }
 
 private:
-    static constexpr int last = ZK_Span_Batch_Size - 1;
+    ZK_Span* begin() { return batch_.spans; }
+    ZK_Span* end() { return batch_.spans + ZK_Span_Batch_Size; }
 
     ZK_Renderer_Data const* renderer_;
     ZK_Rendition const* rendition_;
     ZK_Span_Data const& data_;
     ZK_Span_Rasterizer* rasterizer_;
-    int next_ = Upwards ? 0 : last;
+    ZK_Span_Batch& batch_;
+    // Upwards the next span to fill, downwards the one after it.
+    ZK_Span* next_ = Upwards ? begin() : end();
     int first_y_ = 0;
-    ZK_Span_Batch batch_;
 };
 
 // Depth in 17.15, held in 64 bits so that no depth is cut to 16 bits: the integer part of `value` is the depth.
@@ -214,7 +214,7 @@ class Exact_Fraction {
 public:
     Exact_Fraction(Wide numerator, Wide step, Wide denominator)
         : whole_(floor_divide(numerator, denominator)), rest_(numerator - whole_ * denominator),
-          step_whole_(floor_divide(step, denominator)), step_rest_(step - step_whole_ * denominator),
+          step_whole_(step_floor(step, denominator)), step_rest_(step - step_whole_ * denominator),
           denominator_(denominator) {}
 
     Wide floor() const { return whole_; }
@@ -228,6 +228,15 @@ public:
     }
 
 private:
+    // The step of a steep line is less than one whole, which needs no division.
+    static Wide step_floor(Wide step, Wide denominator) {
+        if (step >= 0 && step < denominator)
+            return 0;
+        if (step < 0 && step >= -denominator)
+            return -1;
+        return floor_divide(step, denominator);
+    }
+
     Wide whole_, rest_, step_whole_, step_rest_, denominator_;
 };
 
@@ -299,7 +308,8 @@ template <bool Colored, class Sink> void draw_rows(Sink& sink, ZK_DCI_Point cons
 template <bool Colored, bool Upwards>
 void draw_line_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, ZK_Span_Data const& data,
                     ZK_Span_Rasterizer* rasterizer, ZK_DCI_Point const* p, ZK_RGB32 const* colors) {
-    Span_Sink<Upwards> sink(renderer, rendition, data, rasterizer);
+    ZK_Span_Batch batch;
+    Span_Sink<Upwards> sink(renderer, rendition, data, rasterizer, batch);
     draw_rows<Colored>(sink, p, colors);
     sink.finish();
 }
@@ -368,7 +378,7 @@ Phong_Values phong_start(Phong_End const& low, Phong_End const& high, int n) {
     Phong_Values v;
     v.x = Wide{low.point.x} * (Wide{1} << fixed_shift) + fixed_half;
     v.x_step = fixed_step(Wide{high.point.x} - low.point.x, fixed_shift, n);
-    ZR_Setup_Bresenham_Step(v.z, low.point.z, high.point.z, n);
+    v.z = bresenham_step(low.point.z, high.point.z, n);
     int const a[4] = {low.color.red, low.color.green, low.color.blue, low.color.alpha};
     int const b[4] = {high.color.red, high.color.green, high.color.blue, high.color.alpha};
     for (int c = 0; c < 4; ++c)
@@ -434,7 +444,8 @@ void draw_phong_line(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendi
     Phong_End const& low = points[0].y < points[1].y ? ends[0] : ends[1];
     Phong_End const& high = &low == &ends[0] ? ends[1] : ends[0];
 
-    Span_Sink<true> sink(renderer, rendition, data, ZR_Rasterize_DC_Spans_C24_R);
+    ZK_Span_Batch batch;
+    Span_Sink<true> sink(renderer, rendition, data, ZR_Rasterize_DC_Spans_C24_R, batch);
     if (low.point.y == high.point.y) {
         bool const second_left = points[1].x < points[0].x;
         Phong_End const& left = second_left ? ends[1] : ends[0];

@@ -57,9 +57,19 @@ void fill_run(ZK_RGB32* row, int pixels, ZK_RGB32 color) {
         std::memcpy(row + k, &word, sizeof word);
 }
 
-// One colour, with the contrast colour on the set bits of an opaque pattern.
-template <class Pixel_Type> struct Flat_Shader {
-    using Pixel = Pixel_Type;
+struct Index8_Sender {
+    using Pixel = unsigned char;
+
+    static void send(ZK_Renderer_Data const& renderer, ZK_Rendition const& rendition, ZK_DCI_Point const& first,
+                     ZK_DCI_Point const& last, unsigned char const* row) {
+        renderer.call<ZK_Action_Id::draw_dci_index8_image>(&rendition, &first, &last, 0, row);
+    }
+};
+
+// One colour, with the contrast colour on the set bits of an opaque pattern when the batch has one. The solid and
+// the patterned rows are told apart once a batch, so that the loop of solid rows carries nothing of the pattern.
+template <class Sender, bool Patterned> struct Flat_Shader : Sender {
+    using Pixel = typename Sender::Pixel;
 
     Pixel color;
     Pixel contrast;
@@ -67,35 +77,38 @@ template <class Pixel_Type> struct Flat_Shader {
     // A solid row on the stack keeps what the rows before it left there, so only the pixels past the longest of those
     // take the colour. Longer rows live in the renderer's raster buffer, which the row's receiver may use as well.
     void fill(ZK_Span const&, Pixel* row, int pixels, int x0, int y, Pattern_Bits const& pattern) {
-        if (!pattern.present()) {
-            bool const on_stack = pixels <= stack_row_pixels;
-            int const from = on_stack && row == kept_row ? std::min(kept_pixels, pixels) : 0;
-            fill_run(row + from, pixels - from, color);
-            if (on_stack) {
-                kept_row = row;
-                kept_pixels = std::max(kept_pixels, pixels);
-            }
-            return;
+        if constexpr (Patterned) {
+            for (int k = 0; k < pixels; ++k)
+                row[k] = pattern.is_set(x0 + k, y) ? contrast : color;
+        } else if (pixels > stack_row_pixels) {
+            fill_run(row, pixels, color);
+        } else if (pixels > filled_pixels) {
+            fill_run(row + filled_pixels, pixels - filled_pixels, color);
+            filled_pixels = pixels;
         }
-        for (int k = 0; k < pixels; ++k)
-            row[k] = pattern.is_set(x0 + k, y) ? contrast : color;
     }
 
 private:
-    Pixel const* kept_row = nullptr;
-    int kept_pixels = 0;
+    // Of the stack row of the one batch this shader serves; `Row_Buffer` gives rows up to its size there.
+    int filled_pixels = 0;
 };
 
-struct RGB32_Flat_Shader : Flat_Shader<ZK_RGB32>, RGB32_Sender {
-    using Pixel = ZK_RGB32;
-};
-
-struct Index8_Flat_Shader : Flat_Shader<unsigned char> {
-    static void send(ZK_Renderer_Data const& renderer, ZK_Rendition const& rendition, ZK_DCI_Point const& first,
-                     ZK_DCI_Point const& last, unsigned char const* row) {
-        renderer.call<ZK_Action_Id::draw_dci_index8_image>(&rendition, &first, &last, 0, row);
+template <class Sender>
+void rasterize_flat(ZK_Renderer_Data const& renderer, ZK_Rendition const& rendition, ZK_Span_Data const& data,
+                    ZK_Span const* spans, int count, int first_y, typename Sender::Pixel const& color,
+                    typename Sender::Pixel const& contrast) {
+    if (Pattern_Bits(data, rendition).present()) {
+        Flat_Shader<Sender, true> shader;
+        shader.color = color;
+        shader.contrast = contrast;
+        rasterize_spans(renderer, rendition, data, spans, count, first_y, shader);
+    } else {
+        Flat_Shader<Sender, false> shader;
+        shader.color = color;
+        shader.contrast = contrast;
+        rasterize_spans(renderer, rendition, data, spans, count, first_y, shader);
     }
-};
+}
 
 // The four channels stepped from the start colour to the end colour along the row. A channel of pixel k is what k
 // steps of its 16.16 stepper give, value + k step in wrapping 32-bit arithmetic, so the pixels do not wait on each
@@ -168,10 +181,8 @@ void ZR_Rasterize_DC_Spans_C24_C(ZK_Renderer_Data const* renderer, ZK_Rendition 
         ZR_Transparent_Pattern_Spans(renderer, rendition, data, spans, count, first_y);
         return;
     }
-    RGB32_Flat_Shader shader;
-    shader.color = data->color.rgb;
-    shader.contrast = data->contrast_color.rgb;
-    rasterize_spans(*renderer, *rendition, *data, spans, count, first_y, shader);
+    rasterize_flat<RGB32_Sender>(*renderer, *rendition, *data, spans, count, first_y, data->color.rgb,
+                                 data->contrast_color.rgb);
 }
 
 void ZR_Rasterize_DC_Spans_C08_U(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
@@ -184,10 +195,8 @@ void ZR_Rasterize_DC_Spans_C08_U(ZK_Renderer_Data const* renderer, ZK_Rendition 
         });
         return;
     }
-    Index8_Flat_Shader shader;
-    shader.color = color;
-    shader.contrast = index_byte(data->contrast_color);
-    rasterize_spans(*renderer, *rendition, *data, spans, count, first_y, shader);
+    rasterize_flat<Index8_Sender>(*renderer, *rendition, *data, spans, count, first_y, color,
+                                  index_byte(data->contrast_color));
 }
 
 void ZR_Rasterize_DC_Spans_C24_G(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,

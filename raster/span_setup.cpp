@@ -17,6 +17,8 @@ ZK_Fill_Pattern borrowed(ZK_Fill_Bitmap const& bitmap) {
 
 ZK_Fill_Pattern span_fill_pattern(ZK_Face_Data const& face) {
     using Code = ZK_Face_Pattern_Code;
+    if (face.pattern == Code::solid) // the usual face, which needs no resolving
+        return {};
     if (face.pattern == Code::hatch || face.pattern == Code::shape) {
         unsigned char const* bits = ZORVI.fill_patterns[face.pattern];
         return bits ? ZK_Fill_Pattern(small_bitmap_size, small_bitmap_size, bits, false) : ZK_Fill_Pattern();

@@ -3,6 +3,8 @@
 #include <zorvi/raster/span.h>
 #include <zorvi/render/attributes.h>
 
+#include <cstring>
+
 // What span producers share in setting up their span data.
 namespace zorvi::detail {
 
@@ -15,7 +17,13 @@ ZK_Fill_Pattern span_fill_pattern(ZK_Face_Data const& face);
 ZK_Driver_Color resolved_color(ZK_RGB32 color, ZK_Renderer_Data const* renderer);
 
 // The colour as requested, with no palette index: all that the RGB32 rasterizers read, found without searching a
-// palette.
-inline ZK_Driver_Color unmatched_color(ZK_RGB32 color) { return {color, ZK_Driver_Color::no_index, color}; }
+// palette. The colour is copied as one word: copied as a record, its four bytes were put together one by one.
+inline ZK_Driver_Color unmatched_color(ZK_RGB32 const& color) {
+    ZK_Driver_Color unmatched;
+    std::memcpy(&unmatched.rgb, &color, sizeof color);
+    unmatched.index = ZK_Driver_Color::no_index;
+    std::memcpy(&unmatched.mapped_rgb, &color, sizeof color);
+    return unmatched;
+}
 
 } // namespace zorvi::detail

@@ -60,27 +60,27 @@ struct Color_Attributes {
 // (spans, count, first_y). A batch never holds rows of two triangles.
 template <class Flush> class Span_Writer {
 public:
-    Span_Writer(ZK_Span_Batch& spans, Flush& flusher) : batch(spans), flush(flusher) {}
+    Span_Writer(ZK_Span_Batch& spans, Flush& flusher) : batch(spans), flush(flusher), next_span(spans.spans) {}
 
     ZK_Span& next(int y) {
-        if (written == 0)
+        if (next_span == batch.spans)
             first_y = y;
-        return batch.spans[written++];
+        return *next_span++;
     }
     void row_done() {
-        if (written == ZK_Span_Batch_Size)
+        if (next_span == batch.spans + ZK_Span_Batch_Size)
             finish();
     }
     void finish() {
-        if (written > 0)
-            flush(batch.spans, written, first_y);
-        written = 0;
+        if (next_span != batch.spans)
+            flush(batch.spans, static_cast<int>(next_span - batch.spans), first_y);
+        next_span = batch.spans;
     }
 
 private:
     ZK_Span_Batch& batch;
     Flush& flush;
-    int written = 0;
+    ZK_Span* next_span;
     int first_y = 0;
 };
 
@@ -93,7 +93,7 @@ template <class Attributes>
 void setup_edge(ZK_Span_Edge& edge, Scan_Vertex<Attributes> const& from, Scan_Vertex<Attributes> const& to, int rows) {
     edge.rows = rows;
     edge.x = fixed_step(from.point.x, to.point.x, rows);
-    ZR_Setup_Bresenham_Step(edge.z, from.point.z, to.point.z, rows);
+    edge.z = bresenham_step(from.point.z, to.point.z, rows);
     Attributes::setup(edge, from.attributes, to.attributes, rows);
 }
 
@@ -121,19 +121,23 @@ void scan_rows(ZK_Span_Edge& start, ZK_Span_Edge& end, int first_y, int rows, Sp
 
 // The vertices in strip order; depths already carry the depth offset. Triangles of no rows draw nothing.
 template <class Attributes, class Flush>
-void scan_triangle(Scan_Vertex<Attributes> v0, Scan_Vertex<Attributes> v1, Scan_Vertex<Attributes> v2,
-                   ZK_Span_Batch& batch, Flush& flush) {
-    // Sorted by y, keeping strip order among equal rows.
-    if (v1.point.y < v0.point.y)
-        std::swap(v0, v1);
-    if (v2.point.y < v1.point.y) {
-        std::swap(v1, v2);
-        if (v1.point.y < v0.point.y)
-            std::swap(v0, v1);
+void scan_triangle(Scan_Vertex<Attributes> const& v0, Scan_Vertex<Attributes> const& v1,
+                   Scan_Vertex<Attributes> const& v2, ZK_Span_Batch& batch, Flush& flush) {
+    // Sorted by y, keeping strip order among equal rows. The vertices stay where they are: a copy read back whole
+    // right after its fields were written waits for those writes.
+    Scan_Vertex<Attributes> const* a = &v0;
+    Scan_Vertex<Attributes> const* b = &v1;
+    Scan_Vertex<Attributes> const* c = &v2;
+    if (b->point.y < a->point.y)
+        std::swap(a, b);
+    if (c->point.y < b->point.y) {
+        std::swap(b, c);
+        if (b->point.y < a->point.y)
+            std::swap(a, b);
     }
-    Scan_Vertex<Attributes> const& top = v0;
-    Scan_Vertex<Attributes> const& middle = v1;
-    Scan_Vertex<Attributes> const& bottom = v2;
+    Scan_Vertex<Attributes> const& top = *a;
+    Scan_Vertex<Attributes> const& middle = *b;
+    Scan_Vertex<Attributes> const& bottom = *c;
     std::int64_t const height = std::int64_t{bottom.point.y} - top.point.y;
     if (height <= 0 || height > INT32_MAX)
         return;

@@ -25,6 +25,13 @@ public:
     // Whether the result depends on the point; when not, a caller may pass any point.
     bool reads_point() const { return !basic || !all_fixed; }
 
+    // Where the shading calls nothing virtual, its result depends only on the normal, the base colour and whether the
+    // normal is reversed to face the viewer; then a caller may keep a colour for each of the two ways.
+    bool depends_on_way_only() const { return basic && all_fixed; }
+    bool reversed(ZK_Vector const& normal, ZK_Vector const* view) const {
+        return reversed_to_face(normal, view, camera);
+    }
+
 private:
     // A light of the set with, when it is the same everywhere, what it gives.
     struct Light {

@@ -28,12 +28,22 @@ constexpr float clamp_channel(float channel) { return channel < 0 ? 0 : channel 
 
 inline ZK_RGB clamped(ZK_RGB const& c) { return {clamp_channel(c.red), clamp_channel(c.green), clamp_channel(c.blue)}; }
 
-// The normal turned to the side that faces the viewer: towards `view` when given, itself turned to the camera first.
+// What a normal is turned towards to face the viewer: `view` when given, itself turned to the camera first, else the
+// camera.
+inline ZK_Vector viewer_side(ZK_Vector const* view, ZK_Vector const& camera) {
+    if (!view)
+        return camera;
+    return dot(*view, camera) < 0 ? -*view : *view;
+}
+
+// Whether the normal must be reversed to face the viewer.
+inline bool reversed_to_face(ZK_Vector const& normal, ZK_Vector const* view, ZK_Vector const& camera) {
+    return !(dot(normal, viewer_side(view, camera)) > 0);
+}
+
+// The normal turned to the side that faces the viewer.
 inline ZK_Vector facing_normal(ZK_Vector const& normal, ZK_Vector const* view, ZK_Vector const& camera) {
-    ZK_Vector facing = camera;
-    if (view)
-        facing = dot(*view, camera) < 0 ? -*view : *view;
-    return dot(normal, facing) > 0 ? normal : -normal;
+    return dot(normal, viewer_side(view, camera)) > 0 ? normal : -normal;
 }
 
 inline float raise_highlight(float e, Phong_Terms const& terms) {

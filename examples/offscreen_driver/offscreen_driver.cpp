@@ -49,7 +49,8 @@ public:
     // A plotter draws lines with a square pen and covers polygons and triangle strips with its strokes.
     Offscreen_Device(int frame_width, int frame_height, bool with_depth, bool plotter)
         : width(frame_width), height(frame_height),
-          pixels(std::size_t(frame_width) * std::size_t(frame_height), ZK_RGB32(255, 255, 255)) {
+          pixels(std::size_t(frame_width) * std::size_t(frame_height), ZK_RGB32(255, 255, 255)),
+          bottom_row(pixels.data() + std::size_t(frame_height - 1) * std::size_t(frame_width)) {
         // The frame's options go into the defaults too, which establishing this device, or a renderer layered on it,
         // starts from again.
         for (ZK_Renderer_Options* options : {&default_renderer_options, &current_renderer_options}) {
@@ -89,11 +90,13 @@ public:
     int const width;
     int const height;
     std::vector<ZK_RGB32> pixels; // row 0 is the top row of the window
+    ZK_RGB32* const bottom_row;   // where row y of the window is bottom_row - y * width
     std::vector<std::uint32_t> depth;
     ZK_Packing packing_order;
     int color_resolution = 0;
     ZK_Color_System color_system = ZK_Color_System::rgb32;
     ZK_Bitonal_Format bitonal_format;
+    bool copies_rows = false; // RGB32 rows without depth: copied as they stand when their form is the frame's
 
 private:
     static Offscreen_Device& of(ZK_Renderer_Data const* renderer) {
@@ -106,6 +109,7 @@ private:
         color_resolution = current_renderer_options.color_resolution();
         color_system = current_renderer_options.color_system();
         bitonal_format = current_renderer_options.bitonal_format();
+        copies_rows = color_system == ZK_Color_System::rgb32 && depth.empty();
         if (color_system == ZK_Color_System::mapped && !current_renderer_options.palette()->cube) {
             ZK_Palette cubed;
             if (cubed.install(ZK_Color_Cube(cube_levels)))
@@ -142,7 +146,8 @@ private:
     // How a colour given to a clear looks on this device: its nearest palette entry, its grey level (by the weights
     // 5/16, 8/16 and 3/16) or its tone, or each channel at the device's levels.
     ZK_RGB32 shown(ZK_RGB32 const& color) const {
-        std::int64_t const gray = (5 * std::int64_t{color.red} + 8 * color.green + 3 * color.blue) / 16;
+        std::int64_t const gray =
+            (5 * std::int64_t{color.red} + 8 * std::int64_t{color.green} + 3 * std::int64_t{color.blue}) / 16;
         std::int64_t const levels = std::abs(std::int64_t{color_resolution});
         auto const quantized = [&](std::uint8_t channel) {
             return levels < 2 ? channel : byte_of((channel * (levels - 1) + channel_max / 2) / channel_max, levels);
@@ -209,39 +214,67 @@ private:
                           ZK_DCI_Point const* second, int row_step, ZK_RGB32 const* block, int resolution,
                           ZK_Packing const* packing) {
         Offscreen_Device& device = of(renderer);
+        // Lines and triangles send one short row a call: that case is kept apart from the others, so that it costs
+        // little more than the copy itself.
+        if (first->y == second->y && device.copies_rows && resolution == device.color_resolution &&
+            *packing == device.packing_order && !clipped(rendition)) [[likely]] {
+            device.copy_row(first->x, second->x, first->y, block);
+            return;
+        }
+        draw_other_rows(renderer, rendition, first, second, row_step, block, resolution, packing);
+    }
+
+    [[gnu::noinline]] static void draw_other_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
+                                                  ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step,
+                                                  ZK_RGB32 const* block, int resolution, ZK_Packing const* packing) {
+        Offscreen_Device& device = of(renderer);
         if (!device.native(rendition, resolution, *packing)) {
             // The standard routine brings the block into this device's form and sends it back here.
             ZR_Standard_Draw_DCI_RGB32_Image(renderer, rendition, first, second, row_step, block, resolution, packing);
             return;
         }
-        if (device.depth.empty()) {
-            device.copy_block(first, second, row_step, block);
+        if (!device.depth.empty()) {
+            // The rasterizers send a row at a time, which needs nothing of the block's walk.
+            if (first->y == second->y) {
+                std::int64_t const columns = std::int64_t{second->x} - first->x + 1;
+                if (columns >= 1)
+                    device.put_row(
+                        first->x, first->y, columns, [&](std::int64_t i) { return block[i]; }, first->z, second->z,
+                        first->x, second->x);
+                return;
+            }
+            device.put_block(first, second, row_step, block,
+                             [](ZK_RGB32 const* row, std::int64_t i) { return row[i]; });
             return;
         }
-        device.put_block(first, second, row_step, block, [](ZK_RGB32 const* row, std::int64_t i) { return row[i]; });
+        for (int y = first->y, k = 0; y >= second->y; --y, ++k)
+            device.copy_row(first->x, second->x, y,
+                            reinterpret_cast<ZK_RGB32 const*>(reinterpret_cast<unsigned char const*>(block) +
+                                                              std::int64_t{k} * row_step));
     }
 
-    // Rows in the frame's own form and without depth are copied as they stand.
+    // A row in the frame's own form and without depth, from column x0 to x1 of row y, is copied as it stands.
     static constexpr std::int64_t short_row = 4;
-    void copy_block(ZK_DCI_Point const* first, ZK_DCI_Point const* second, int row_step, ZK_RGB32 const* block) {
-        std::int64_t const left = std::max<std::int64_t>(first->x, 0);
-        std::int64_t const right = std::min<std::int64_t>(std::int64_t{second->x} + 1, width);
+    static constexpr int rows_ahead = 4;
+    void copy_row(std::int64_t x0, std::int64_t x1, int y, ZK_RGB32 const* row) {
+        if (y < 0 || y >= height)
+            return;
+        std::int64_t const left = std::max<std::int64_t>(x0, 0);
+        std::int64_t const right = std::min<std::int64_t>(x1 + 1, width);
         if (left >= right)
             return;
-        for (int y = first->y, k = 0; y >= second->y; --y, ++k) {
-            if (y < 0 || y >= height)
-                continue;
-            auto const* row = reinterpret_cast<ZK_RGB32 const*>(reinterpret_cast<unsigned char const*>(block) +
-                                                                std::int64_t{k} * row_step);
-            ZK_RGB32 const* from = row + (left - first->x);
-            ZK_RGB32* to = pixels.data() + std::size_t(height - 1 - y) * std::size_t(width) + left;
-            // Lines send rows of a pixel or two, for which a call to the block copy costs more than the copy.
-            if (right - left <= short_row)
-                for (std::int64_t i = 0; i < right - left; ++i)
-                    to[i] = from[i];
-            else
-                std::copy_n(from, right - left, to);
-        }
+        ZK_RGB32 const* from = row + (left - x0);
+        ZK_RGB32* to = bottom_row - std::ptrdiff_t{y} * width + left;
+        // The rows of a primitive come in increasing y, mostly near the same columns: asking for the frame's memory
+        // a few rows ahead lets it arrive while those rows are being made.
+        if (y + rows_ahead < height)
+            __builtin_prefetch(to - rows_ahead * std::int64_t{width}, 1);
+        // Lines send rows of a pixel or two, for which a call to the block copy costs more than the copy.
+        if (right - left <= short_row)
+            for (std::int64_t i = 0; i < right - left; ++i)
+                to[i] = from[i];
+        else
+            std::copy_n(from, right - left, to);
     }
 
     static void draw_index8_rows(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
@@ -310,35 +343,38 @@ private:
                  std::int64_t from, std::int64_t to) {
         if (y < 0 || y >= height)
             return;
-        std::int64_t const first = std::max<std::int64_t>({x0, from, 0});
-        std::int64_t const last = std::min<std::int64_t>({x0 + columns, to + 1, width});
+        std::int64_t const first = std::max(std::max(x0, from), std::int64_t{0});
+        std::int64_t const last = std::min(std::min(x0 + columns, to + 1), std::int64_t{width});
         if (first >= last)
             return;
         std::size_t const top_row = std::size_t(height - 1 - y) * std::size_t(width);
+        ZK_RGB32* const out = pixels.data() + top_row;
         if (depth.empty()) {
             for (std::int64_t x = first; x < last; ++x)
-                pixels[top_row + std::size_t(x)] = row(x - x0);
+                out[x] = row(x - x0);
             return;
         }
+        std::uint32_t* const held = depth.data() + top_row;
         std::int64_t const span = z1 - z0;
         std::int64_t const magnitude = span < 0 ? -span : span;
         std::int64_t const sign = span < 0 ? -1 : 1;
-        std::int64_t const step = magnitude / columns;
-        std::int64_t const carry = magnitude % columns;
-        std::int64_t quotient = magnitude * (first - x0) / columns;
-        std::int64_t remainder = magnitude * (first - x0) % columns;
+        // A division costs more than the rest of a short row, so rows skip those they do not need: a row of one
+        // pixel is never stepped, and a row that the frame does not cut on the left starts at z0.
+        std::int64_t const step = columns > 1 ? magnitude / columns : 0;
+        std::int64_t const carry = columns > 1 ? magnitude % columns : 0;
+        std::int64_t z = z0 + (first > x0 ? sign * (magnitude * (first - x0) / columns) : 0);
+        std::int64_t remainder = first > x0 ? magnitude * (first - x0) % columns : 0;
+        std::int64_t const signed_step = sign * step;
         for (std::int64_t x = first; x < last; ++x) {
-            std::int64_t const z = z0 + sign * quotient;
             std::uint32_t const d = z < 0 ? 0 : z > farthest ? farthest : static_cast<std::uint32_t>(z);
-            std::size_t const at = top_row + std::size_t(x);
-            if (d <= depth[at]) {
-                depth[at] = d;
-                pixels[at] = row(x - x0);
+            if (d <= held[x]) {
+                held[x] = d;
+                out[x] = row(x - x0);
             }
-            quotient += step;
+            z += signed_step;
             remainder += carry;
             if (remainder >= columns) {
-                ++quotient;
+                z += sign;
                 remainder -= columns;
             }
         }

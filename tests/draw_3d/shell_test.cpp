@@ -476,6 +476,59 @@ TEST(Shell, TrianglesSentAloneShareShadedCornersAndFlatOnesShadeOnce) {
     }
 }
 
+// The basic material, asked through its own `shade` at every corner because it is a subclass.
+struct Forwarding_Material : ZK_Basic_Material_Data {
+    Forwarding_Material* copy() const override { return new Forwarding_Material(*this); }
+    ZK_RGBA shade(ZK_Rendition const* rendition, ZK_Vector const* normal, ZK_Point const* point, ZK_RGBA const* base,
+                  ZK_Parameter const* parameters, int width, ZK_Vector const* view) const override {
+        return ZK_Basic_Material_Data::shade(rendition, normal, point, base, parameters, width, view);
+    }
+};
+
+// A vertex that the basic material has shaded once is not shaded again, but the colours stay those of its `shade`:
+// on the tube's inside, which only an unculled drawing shows, the normals are turned the other way.
+TEST(Shell, PerVertexBasicMaterialGivesTheBitsOfItsShade) {
+    ZK_Shell shell = tube(12, 6);
+    std::vector<ZK_RGBA> colors;
+    for (int i = 0; i < shell->count; ++i)
+        colors.push_back({0.2F + 0.05F * float(i % 13), 0.9F - 0.04F * float(i % 7), 0.5F, 1});
+    shell.modify().set_vertex_colors(int(colors.size()), colors.data(), true);
+    ZK_Light_Set lights{ZK_Distant_Light(ZK_Vector{0.2F, 0.3F, -1})};
+    ZK_Ambient_Light ambient;
+    ambient.modify().color = {0.2F, 0.1F, 0.3F};
+    lights.modify().add(ambient);
+    for (bool cull : {true, false}) {
+        auto const draw = [&](ZK_Material const& material) {
+            support::Pixel_Fixture f(96, 96);
+            f.rendition.modify_color().light_set = lights;
+            f.rendition.set_material(material);
+            f.rendition.modify_misc().cull = cull;
+            f.device->call<draw_3d_shell>(&f.rendition, &shell);
+            std::vector<ZK_RGB32> pixels;
+            for (int y = 0; y < 96; ++y)
+                for (int x = 0; x < 96; ++x)
+                    pixels.push_back(f.device->color(x, y));
+            return pixels;
+        };
+        ZK_Basic_Material basic;
+        basic.modify().specular = {0.6F, 0.5F, 0.4F};
+        basic.modify().power = 12;
+        auto* forwarding = new Forwarding_Material;
+        forwarding->specular = basic->specular;
+        forwarding->power = basic->power;
+        std::vector<ZK_RGB32> const expected = draw(ZK_Material(forwarding));
+        std::vector<ZK_RGB32> const drawn = draw(basic);
+        int differing = 0;
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            differing += drawn[i] == expected[i] ? 0 : 1;
+        EXPECT_EQ(differing, 0) << (cull ? "culled" : "unculled");
+        std::set<std::uint32_t> shades;
+        for (ZK_RGB32 const& c : expected)
+            shades.insert(std::uint32_t(c.red) << 16 | std::uint32_t(c.green) << 8 | c.blue);
+        EXPECT_GT(shades.size(), 50U) << "the tube is drawn in many shades";
+    }
+}
+
 TEST(Shell, ParametersThatCannotBeReadLeaveATexturedMaterialsFaceLit) {
     // Three parameter sets for four points: the face cannot be textured and is lit like a face without any.
     std::vector<ZK_Vector> const normals(4, ZK_Vector{0, 0, -1});

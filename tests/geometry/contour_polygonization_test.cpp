@@ -12,6 +12,7 @@
 #include <limits>
 #include <numbers>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -109,6 +110,22 @@ template <class Real> int faults_of(Contours const& contours, Pieces<Real> const
     return faults;
 }
 
+// Points of a grid of step 0.2 from `from` up to `to` that the pieces do not cover as the even-odd rule says.
+template <class Real> int grid_misses(Contours const& contours, Pieces<Real> const& out, Xy from, Xy to) {
+    int misses = 0;
+    for (double x = from.x; x < to.x; x += 0.2)
+        for (double y = from.y; y < to.y; y += 0.2) {
+            int cover = 0;
+            for (auto const& polygon : out.polygons)
+                for (std::size_t k = 1; k + 1 < polygon.size(); ++k) {
+                    Xy const t[3]{polygon[0], polygon[k], polygon[k + 1]};
+                    cover += oracle::in_triangle(t, {x, y});
+                }
+            misses += cover != (oracle::inside_even_odd(contours, {x, y}) ? 1 : 0);
+        }
+    return misses;
+}
+
 TEST(ContourPolygonization, RandomOutlinesMakeConvexPiecesWithinTheLimit) {
     for (bool crossing : {false, true}) {
         int failures = 0, runs = 0;
@@ -162,19 +179,37 @@ TEST(ContourPolygonization, RunEndingBesideAMergeLosesNoPiece) {
         Pieces<double> const out = polygonize<double>(outline, limit);
         EXPECT_EQ(faults_of(outline, out, limit, 1), 0) << "limit " << limit;
         // A fine grid, off the edges, finds the small piece that random samples may miss.
-        int misses = 0;
-        for (double x = -5.93; x < 6; x += 0.2)
-            for (double y = -2.87; y < 5; y += 0.2) {
-                int cover = 0;
-                for (auto const& polygon : out.polygons)
-                    for (std::size_t k = 1; k + 1 < polygon.size(); ++k) {
-                        Xy const t[3]{polygon[0], polygon[k], polygon[k + 1]};
-                        cover += oracle::in_triangle(t, {x, y});
-                    }
-                misses += cover != (oracle::inside_even_odd(outline, {x, y}) ? 1 : 0);
-            }
-        EXPECT_EQ(misses, 0) << "limit " << limit;
+        EXPECT_EQ(grid_misses(outline, out, {-5.93, -2.87}, {6, 5}), 0) << "limit " << limit;
     }
+}
+
+// Outlines with several vertices on one level beside a merged pair of pieces: every piece is kept, and none reaches
+// past the region.
+TEST(ContourPolygonization, KnownHardOutlinesArePiecedOnce) {
+    struct Case {
+        char const* name;
+        Contours contours;
+    };
+    std::vector<Case> const cases{
+        {"run walked left over a merged pair",
+         {{{4, 7}, {1, 4}, {5, 4}, {8, 3}}, {{5, 3}, {4.5, 4}, {4, 3}, {4.5, 5}}}},
+        {"closing run that starts beside a merged pair",
+         {{{5, 4}, {0, 5}, {2, 2}, {3, 3}, {6, 2}}, {{3, 2}, {4.5, 4}, {6, 4}}}},
+        {"merge that runs on beside an edge it now crosses",
+         {{{3.5, 5}, {3, 1}, {7, 5}, {3.5, 3}, {8, 0}, {3, 5}}, {{5.1, 3}, {3.8, 4}, {7, 4}}}},
+        {"steps above a hole, fanned from a used-up chain",
+         {{{0, 0}, {6, 0}, {5, 3}, {4, 3}, {4, 4}, {3, 4}, {1, 5}, {0, 4}, {-1, 5}}, {{4, 1}, {4, 2}, {5, 2}}}},
+    };
+    for (auto const& c : cases)
+        for (int limit : {0, 4, 6}) {
+            SCOPED_TRACE(std::string(c.name) + ", limit " + std::to_string(limit));
+            Pieces<double> const d = polygonize<double>(c.contours, limit);
+            EXPECT_EQ(faults_of(c.contours, d, limit, 1), 0);
+            EXPECT_EQ(grid_misses(c.contours, d, {-1.93, -0.07}, {8, 8}), 0);
+            Pieces<float> const f = polygonize<float>(c.contours, limit);
+            EXPECT_EQ(faults_of(c.contours, f, limit, 2), 0);
+            EXPECT_EQ(grid_misses(c.contours, f, {-1.93, -0.07}, {8, 8}), 0);
+        }
 }
 
 TEST(ContourPolygonization, AnyInputEnds) {

@@ -1,4 +1,4 @@
-#include "../offscreen_driver/offscreen_driver.h"
+#include "offscreen_module.h"
 #include "pick_scene.h"
 
 #include <zorvi/core/loader.h>
@@ -14,6 +14,7 @@
 namespace {
 
 using gallery::Pick_Item;
+using pictures_test::Offscreen_Module;
 
 constexpr int size = 240; // the window of the picture tests
 
@@ -116,28 +117,6 @@ TEST(Picking, FindsTheItemsUnderAPointOfAGallerySceneNearestFirst) {
         expect_nearest_shown(picture.pixels.data(), pick);
     }
 }
-
-// The off-screen driver, loaded as a host loads it.
-class Offscreen_Module {
-public:
-    Offscreen_Module() {
-        ZK_Dynamic_Load_Status status;
-        create = reinterpret_cast<Offscreen_Create>(
-            ZR_Load_Dynamic_Routine(offscreen_module_file, offscreen_create_routine, folder, &status));
-        pixels = reinterpret_cast<Offscreen_Pixels>(
-            ZR_Load_Dynamic_Routine(offscreen_module_file, offscreen_pixels_routine, folder, &status));
-    }
-    Offscreen_Module(Offscreen_Module const&) = delete;
-    Offscreen_Module& operator=(Offscreen_Module const&) = delete;
-    ~Offscreen_Module() {
-        ZR_Unload_Dynamic_Routine(offscreen_module_file, offscreen_create_routine, folder);
-        ZR_Unload_Dynamic_Routine(offscreen_module_file, offscreen_pixels_routine, folder);
-    }
-
-    static constexpr wchar_t folder[] = L"drivers";
-    Offscreen_Create create = nullptr;
-    Offscreen_Pixels pixels = nullptr;
-};
 
 // A renderer of the host's, layered on the off-screen device; it keeps the device's actions.
 class Layer : public ZK_Renderer_Data {
