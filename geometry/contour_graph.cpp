@@ -267,6 +267,8 @@ template <class Real> void Contour_Graph<Real>::index_edges() {
         typical = *middle;
     }
     grid.set_bounds(bounds, edge_count, typical);
+    auto const input_edges = static_cast<std::uint64_t>(edge_count);
+    most_vertices_made = input_edges * (input_edges > 0 ? input_edges - 1 : 0);
     grid.fill(edges);
 }
 
@@ -282,6 +284,7 @@ typename Contour_Graph<Real>::Vertex* Contour_Graph<Real>::split(Edge* e, Real t
 
     Vertex* made = make_vertex(p, e->operand);
     ++point_budget;
+    ++vertices_made;
     made->input_start = e->start->input_start;
     made->input_end = e->start->input_end;
     made->parameter = parameter;
@@ -302,6 +305,7 @@ typename Contour_Graph<Real>::Vertex* Contour_Graph<Real>::split(Edge* e, Real t
         Real const mps = m->start->parameter, mpe = end_parameter(m);
         Vertex* twin = make_vertex(p, m->operand);
         ++point_budget;
+        ++vertices_made;
         twin->input_start = m->start->input_start;
         twin->input_end = m->start->input_end;
         twin->loop_rank = m->start->loop_rank;
@@ -590,6 +594,8 @@ template <class Real> void Contour_Graph<Real>::overlap_pass() {
                 Real a0, a1, b0, b1;
                 if ((d->overlapped && ring_meets_input_edge(d, w)) || !overlap(w, d, a0, a1, b0, b1))
                     continue;
+                if (vertices_made >= most_vertices_made)
+                    return;
                 note_meeting(w->operand, d->operand);
                 resolve_overlap(w, d, a0, a1, b0, b1);
             }
@@ -663,6 +669,27 @@ typename Contour_Graph<Real>::Vertex* Contour_Graph<Real>::vertex_on(Edge* first
     }
 }
 
+// Whether a vertex of one input edge, its ends included, already shares a place with one of the other. Two straight
+// edges that do not overlap meet once, so a crossing found between them then is that meeting found again, which
+// rounding may place apart from it: on long edges that stand within the tolerance of one another, each would cut
+// the other and all their overlap rings again, and the pieces multiply. Both edges are walked in step, so the one
+// with fewer vertices sets the cost.
+template <class Real> bool Contour_Graph<Real>::already_meet(Vertex const* w_start, Vertex const* x_start) {
+    Vertex const* const starts[2]{w_start, x_start};
+    Vertex const* walked[2]{w_start, x_start};
+    for (;;) {
+        for (int k = 0; k < 2; ++k) {
+            Vertex const* other = starts[1 - k];
+            for (Vertex const* r = walked[k]->ring_next; r != walked[k]; r = r->ring_next)
+                if (r->input_start == other || r == other->input_end)
+                    return true;
+            if (walked[k] == starts[k]->input_end)
+                return false;
+            walked[k] = walked[k]->outgoing->end;
+        }
+    }
+}
+
 template <class Real> void Contour_Graph<Real>::crossing_pass() {
     // Input edges are named by their start vertices: a split may hand a first piece's record to a later piece.
     ZK_Sequence<Vertex*> candidates;
@@ -703,6 +730,10 @@ template <class Real> void Contour_Graph<Real>::crossing_pass() {
                 if (!crossing(w, x, tw, tx, point))
                     continue;
                 note_meeting(w->operand, x->operand);
+                if (already_meet(input_start, xs))
+                    continue;
+                if (vertices_made >= most_vertices_made)
+                    return;
                 Vertex* on_w = vertex_on(w, tw, point);
                 Vertex* on_x = vertex_on(x, tx, point);
                 join(on_w, on_x);

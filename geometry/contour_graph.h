@@ -251,6 +251,7 @@ private:
     bool may_overlap(Edge const* w, Edge const* d) const;
     static bool ring_meets_input_edge(Edge const* x, Edge const* piece);
     Vertex* vertex_on(Edge* first_piece, Real t, Point const& p);
+    static bool already_meet(Vertex const* w_start, Vertex const* x_start);
 
     Real Point::*u_member = &Point::x;
     Real Point::*v_member = &Point::y;
@@ -264,6 +265,13 @@ private:
     // the edges filed since.
     ZK_Sequence<Vertex*> gathered;
     std::int32_t next_serial = 0;
+    // Straight edges that do not overlap meet once, and an edge lying along another is cut at most at that one's two
+    // ends; with the edge that it lies in, either way, two edges of a pair are cut at most twice. So no consistent
+    // graph of E input edges has more than E (E - 1) vertices made by splits. Near the ends of far longer edges the
+    // tolerances can take pieces for collinear with one another in turn, each cut making more to cut across their
+    // overlap rings; once a graph holds as many as this, the passes have met such a cycle, and stop.
+    std::uint64_t vertices_made = 0;
+    std::uint64_t most_vertices_made = 0;
 };
 
 } // namespace zorvi::detail

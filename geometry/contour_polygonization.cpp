@@ -394,9 +394,9 @@ private:
                     s.push(e, g_top, true);
                     std::swap(g->chain, e->chain);
                 } else {
-                    Sweep::replace_top(d, f_top);
-                    d->upper = f_top.point;
-                    d->upper_source = f_top.source;
+                    // A piece closed since f's last vertex left f without a chain: f starts again from A.
+                    if (f_top.point)
+                        Sweep::replace_top(d, f_top);
                     std::swap(d->chain, f->chain);
                     s.push(d, a, true);
                 }

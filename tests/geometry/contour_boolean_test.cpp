@@ -257,16 +257,64 @@ TEST(ContourBoolean, AnyInputEnds) {
         // Two far longer edges side by side from near one place, with short edges between them that read as
         // collinear with both.
         {{{0, 0}, {3, -4}, {-2147483648.0, -2147483648.0}, {-4, 2}}},
+        // Near-collinear long edges at the far corners, whose meetings rounding finds again apart from their places.
+        {{{-3, 3},
+          {3, -3},
+          {-2147483648.0, 0.5},
+          {1, -1},
+          {-2147483648.0, -2147483648.0},
+          {-4, -2147483648.0},
+          {0, -inf},
+          {0, -inf},
+          {1e30, -4},
+          {3, 0}},
+         {{1e30, -4},
+          {-4, -2147483648.0},
+          {-2147483648.0, -2147483648.0},
+          {-4, 2},
+          {3, -4},
+          {-2147483648.0, 0},
+          {-2147483648.0, 0}}},
     };
-    // Every result stays in proportion to its input: pieces split off again and again show as many short contours.
-    for (auto const& a : inputs)
-        for (auto const& b : inputs)
+    // Pieces near the ends of far longer edges that each read as collinear with the others' pieces in turn.
+    std::vector<Contours> const cycling{
+        {{{1, 2}, {-1e30, 1}, {-1, -1}}, {{3, 0}, {-2147483648.0, 1}, {-1, 1}, {-3.4793136366271698e18, 1}}},
+        {{{1, 0}, {1, -1}},
+         {{-1, 1}, {-1, -2}},
+         {{3, 2}, {-2147483648.0, 1}, {4, -1}, {0, 4}, {1, -2147483648.0}, {2, -2}, {-2147483648.0, -2147483648.0}}},
+    };
+    // Straight edges meet once unless they overlap, and an edge along another is cut at most at that one's two ends,
+    // so E edges make at most E * E pieces, and a result holds at most two points for each (a polyline's first point
+    // comes on top of its pieces' ends) and two for each single point. Where pieces cycle, the passes stop there.
+    auto const edges_of = [](Contours const& contours) {
+        int edges = 0;
+        for (auto const& c : contours) {
+            int distinct = 0;
+            for (std::size_t i = 0; i < c.size(); ++i) {
+                Xy const p = c[i], q = c[(i + 1) % c.size()];
+                distinct += !(p.x == q.x && p.y == q.y);
+            }
+            edges += std::max(distinct, 1);
+        }
+        return edges;
+    };
+    std::vector<Contours> all = inputs;
+    all.insert(all.end(), cycling.begin(), cycling.end());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        for (std::size_t j = 0; j < all.size(); ++j)
             for (int type = 0; type < 6; ++type)
                 for (int mode : {0, 1}) {
-                    ZK_Contour_Set const first = make_set<double>(a, mode), second = make_set<double>(b, mode);
+                    ZK_Contour_Set const first = make_set<double>(all[i], mode),
+                                         second = make_set<double>(all[j], mode);
                     ZK_Contour_Set const result = process(first, second, type);
                     ASSERT_TRUE(result);
-                    EXPECT_LE(result->total_points, 4 * (first->total_points + second->total_points)) << type;
+                    // Inputs whose edges meet few times keep their results in proportion: pieces split off again
+                    // and again show as many short contours.
+                    int const edges = edges_of(all[i]) + edges_of(all[j]);
+                    int const bound = i < inputs.size() && j < inputs.size()
+                                          ? 4 * (first->total_points + second->total_points)
+                                          : 2 * edges * edges;
+                    EXPECT_LE(result->total_points, bound) << i << " " << j << " " << type;
                 }
 }
 

@@ -228,6 +228,19 @@ TEST(ContourPolygonization, AnyInputEnds) {
                 Pieces<float> out;
                 set->polygonize(collect<float>, &out, limit);
             }
+    // Triangles that cross one another, where a piece closed at a crossing leaves an edge with no pending vertex
+    // before a contour opens inside the piece beside it.
+    oracle::Contours const crossing_triangles{{{2, -3}, {1, -4}, {0, -4}},      {{0, 1}, {2, -2}, {0, -1}},
+                                              {{2, 0}, {4, -4}, {1, 0}},        {{3, -3}, {-1, -3}, {1, -4}},
+                                              {{1.5, -2.25}, {-1, -4}, {1, 0}}, {{1.5, -2.25}, {0, -4}, {1, -1}}};
+    std::vector<int> counts;
+    std::vector<ZK_Point> const points = oracle::flatten<float>(crossing_triangles, counts);
+    for (int limit : {0, 4, 10}) {
+        ZK_Contour_Set set(static_cast<int>(counts.size()), counts.data(), points.data(), false);
+        Pieces<float> out;
+        set->polygonize(collect<float>, &out, limit);
+        EXPECT_FALSE(out.polygons.empty()) << limit;
+    }
 }
 
 void throw_on_second(int, ZK_Point const*, void* data) {
