@@ -119,6 +119,18 @@ double skip_periods(Dash_Phase& phase, float distance) {
     return periods * period;
 }
 
+double skip_passes(Dash_Phase& phase, double distance) {
+    double const pass = entry_sum(*phase.style) * phase.unit;
+    if (!(pass > 0) || !(distance > pass))
+        return 0;
+    double const passes = std::trunc(distance / pass);
+    if (!std::isfinite(passes))
+        return 0;
+    if (odd(passes) && phase.style->entry_count % 2 != 0)
+        phase.on = !phase.on;
+    return passes * pass;
+}
+
 ZK_Rendition plain_copy(ZK_Rendition const& rendition) {
     ZK_Rendition copy = rendition;
     copy.use_plain_form(0);

@@ -32,6 +32,7 @@ struct Inside_Window {
     bool hidden(int) const { return false; }
     float entry_distance(ZK_Point const&, ZK_Vector const&) const { return -1; }
     float reach(float length) const { return length; }
+    Along_Span span(ZK_Point const&, ZK_Vector const&, double) const { return {}; }
     Piece_Fate fate(ZK_Point const&, ZK_Point const&, ZK_Vector const&) const { return Piece_Fate::draw; }
 };
 
@@ -119,10 +120,19 @@ private:
             painter_.wide_piece(true, length, start, edge_at(s1));
             return;
         }
-        // A segment that starts outside the window skips the whole periods before it.
+        if (!limit_reach(s0, d, length, h)) {
+            if (!style_.fit)
+                pass_over(phase_, length);
+            return;
+        }
+        // A segment that starts outside the window skips the whole periods before it, and then the whole passes of
+        // the pattern that lie out of reach of the window.
         ZK_Point p0 = s0;
         float rest = length;
-        if (double const skipped = skip_periods(phase_, window_.entry_distance(s0, d)); skipped > 0) {
+        double skipped = skip_periods(phase_, window_.entry_distance(s0, d));
+        if (culls_)
+            skipped += skip_passes(phase_, reach_from_ - skipped);
+        if (skipped > 0) {
             p0 = along(s0, d, static_cast<float>(skipped));
             rest = static_cast<float>(length - skipped);
             painter_.skip(static_cast<float>(skipped));
@@ -138,7 +148,7 @@ private:
         }
         // The rest of the segment is the current piece up to S1; what remains of it carries into the next segment.
         float const inside = phase_.length - (phase_.end - rest);
-        if (!(style_.round_dashes && inside <= 0)) {
+        if (!(style_.round_dashes && inside <= 0) && piece_reaches(start.centre, s1)) {
             painter_.reach_end();
             painter_.wide_piece(phase_.on, inside, start, edge_at(s1));
         }
@@ -146,28 +156,70 @@ private:
         pass_over(phase_, rest);
     }
 
+    // Whether the segment from `s0` along `d` comes within reach of the window. For a walk that culls by reach it
+    // also sets the stretch along the segment over which pieces may reach the window: bodies by their outline and
+    // their rounding, dash caps and discs by the half width besides.
+    bool limit_reach(ZK_Point const& s0, ZK_Vector const& d, float length, float h) {
+        culls_ = false;
+        double const half = std::max(std::fabs(h), std::fabs(style_.half_width));
+        // Room for the outline, for rounding, and for the error of float coordinates far from the origin.
+        double const slack = 2 + 1e-5 * (std::fabs(s0.x) + std::fabs(s0.y) + std::fabs(length) + half);
+        Along_Span const span = window_.span(s0, d, half + slack);
+        if (span.empty())
+            return false;
+        if (span.everywhere() || !std::isfinite(slack))
+            return true;
+        culls_ = true;
+        origin_ = s0;
+        direction_of_segment_ = d;
+        double const ahead = style_.dash_caps ? std::fabs(style_.half_width) : 0;
+        body_from_ = span.first - slack;
+        body_to_ = span.last + slack;
+        reach_from_ = body_from_ - ahead;
+        reach_to_ = body_to_ + ahead;
+        return true;
+    }
+    // Where a point lies along the segment, measured from its start.
+    double along_segment(ZK_Point const& p) const {
+        ZK_Vector const& d = direction_of_segment_;
+        return (static_cast<double>(p.x) - origin_.x) * d.x + (static_cast<double>(p.y) - origin_.y) * d.y;
+    }
+    // A body from `p` to `q`, or a cap or disc at `p`, that may reach the window. Points that are not numbers are
+    // left to the actions.
+    bool piece_reaches(ZK_Point const& p, ZK_Point const& q) const {
+        return !culls_ || !(along_segment(q) < body_from_ || along_segment(p) > body_to_);
+    }
+    bool cap_reaches(ZK_Point const& p) const {
+        if (!culls_)
+            return true;
+        double const t = along_segment(p);
+        return !(t < reach_from_ || t > reach_to_);
+    }
+
     // Draws the piece that ends at this change of state; false when the walk has left the window.
     bool change_of_state(Edge& start, ZK_Point const& s0, ZK_Vector const& d) {
         float const h = style_.half_width;
         float const k = phase_.length;
+        if (culls_ && along_segment(start.centre) > reach_to_)
+            return false; // nothing further along reaches the window
         if (!(style_.round_dashes && k <= 0)) {
             Edge const end = edge_at(along(s0, d, phase_.end));
             Piece_Fate const fate = window_.fate(start.centre, end.centre, d);
             if (fate == Piece_Fate::stop)
                 return false;
             painter_.change(phase_.end);
-            if (fate == Piece_Fate::draw)
+            if (fate == Piece_Fate::draw && piece_reaches(start.centre, end.centre))
                 painter_.wide_piece(phase_.on, k, start, end);
             if (k > wide_short_piece)
                 start = end;
             else if (!style_.dash_caps)
                 start = {along(end.plus, d, 1), along(end.centre, d, 1), along(end.minus, d, 1)};
             painter_.move_on();
-            if (phase_.on && style_.dash_caps)
+            if (phase_.on && style_.dash_caps && cap_reaches(start.centre))
                 cap(style_.dash_end_cap, start.centre, d, -h, painter_.edge_color());
         }
         phase_.next();
-        if (phase_.on && style_.dash_caps) {
+        if (phase_.on && style_.dash_caps && cap_reaches(start.centre)) {
             if (style_.round_dashes && phase_.length == 0)
                 painter_.disc(start.centre, painter_.edge_color());
             else
@@ -228,6 +280,11 @@ private:
     Painter& painter_;
     Window window_;
     Dash_Phase phase_;
+    // The current segment's stretch within reach of the window, when the walk culls by reach.
+    bool culls_ = false;
+    ZK_Point origin_{};
+    ZK_Vector direction_of_segment_{1, 0, 0};
+    double body_from_ = 0, body_to_ = 0, reach_from_ = 0, reach_to_ = 0;
     Direction direction_;
     ZK_Vector start_direction_{1, 0, 0};
     float ox_ = 0, oy_ = 0;

@@ -1,11 +1,13 @@
 #include "draw_dc/piece_log.h"
 #include "support/counting_hooks.h"
+#include "support/draw_fixture.h"
 
 #include <zorvi/draw_dc/line_caps.h>
 #include <zorvi/render/standard_routines.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -99,6 +101,64 @@ TEST(LineExpansion2D, AVeryLongLineCostsWhatItsVisibleStretchCosts) {
         // Some 64 + 2 x 6 widths of line in the window, and the way back to its centre.
         EXPECT_LT(f.calls().size(), 400U) << "weight " << c.weight << " from " << c.from.x;
         EXPECT_GT(visible_dashes, 2U) << "weight " << c.weight << " from " << c.from.x << " calls " << f.calls().size();
+    }
+}
+
+// A pixel device that counts the polygons it is given: bodies, caps and joins.
+struct Counted_Pixels : support::Pixel_Fixture {
+    Counted_Pixels() {
+        polygons() = 0;
+        device->set_action<Id::draw_2d_polygon>(
+            [](ZK_Renderer_Data const* r, ZK_Rendition const* given, int n, ZK_Point const* p, ZK_RGB32 const* c) {
+                ++polygons();
+                ZR_Standard_Draw_2D_Polygon(r, given, n, p, c);
+            });
+    }
+    static long& polygons() {
+        static long count = 0;
+        return count;
+    }
+};
+
+TEST(LineExpansion2D, ALineFarWiderThanTheWindowDrawsOnlyWhatReachesIt) {
+    struct Case {
+        char const* name;
+        int weight;
+        ZK_Line_Cap_Style dash_cap;
+        ZK_Point from, to;
+        long most_polygons;
+    };
+    // Dashes of 3 and gaps of 3 pixels along 6000 pixels, through the 64-pixel window or with an edge across it. Bodies
+    // reach the window only across the line, so that their number is the window's; dash caps reach it from half a
+    // width along the line as well.
+    Case const cases[] = {
+        {"bodies", 1 << 20, ZK_Line_Cap_Style::none, {-3000, 30, 0}, {3000, 30, 0}, 30},
+        {"bodies, down", 1 << 20, ZK_Line_Cap_Style::none, {20, 3000, 0}, {20, -3000, 0}, 30},
+        {"bodies, across", 1 << 20, ZK_Line_Cap_Style::none, {-3000, -2990, 0}, {3000, 3010, 0}, 40},
+        {"round dash caps", 1000, ZK_Line_Cap_Style::round, {-3000, -470, 0}, {3000, -470, 0}, 3 * (1000 + 80) / 6},
+        {"square dash caps", 1000, ZK_Line_Cap_Style::square, {3000, 510, 0}, {-3000, 510, 0}, 3 * (1000 + 80) / 6},
+    };
+    for (Case const& c : cases) {
+        ZK_Point const points[2] = {c.from, c.to};
+        auto const style = [&](ZK_Rendition& rendition) {
+            style_line(rendition, 17, c.weight);
+            rendition.modify_line().dash_start_cap = c.dash_cap;
+            rendition.modify_line().dash_end_cap = c.dash_cap;
+        };
+        // The device expander takes the same points and walks every piece of the line.
+        Counted_Pixels every;
+        style(every.rendition);
+        ZR_Standard_Draw_DC_Polyline(every.device, &every.rendition, 2, points);
+        long const walked = Counted_Pixels::polygons();
+        Counted_Pixels culled;
+        style(culled.rendition);
+        ZR_Standard_Draw_2D_Polyline(culled.device, &culled.rendition, 2, points);
+        EXPECT_LE(Counted_Pixels::polygons(), c.most_polygons) << c.name << ", of " << walked;
+        EXPECT_GT(walked, 1000) << c.name;
+        EXPECT_EQ(culled.device->colors, every.device->colors) << c.name;
+        auto const unwritten = std::count(culled.device->counts.begin(), culled.device->counts.end(), 0);
+        EXPECT_GT(unwritten, 64) << c.name;
+        EXPECT_LT(unwritten, 64 * 63) << c.name;
     }
 }
 
