@@ -48,13 +48,14 @@ struct Grown_Window {
     }
 
     // The stretch of the segment from `p` along `d` over which the window's rectangle lies, or nothing when the
-    // rectangle lies further than `across` to one side of the line. A pixel at right + 1 and top + 1 counts as inside.
-    Along_Span span(ZK_Point const& p, ZK_Vector const& d, double across) const {
-        if (!by_reach || !std::isfinite(p.x) || !std::isfinite(p.y) || !(across < infinity))
+    // rectangle lies further than `reach` to either side of the line. A pixel at right + 1 and top + 1 counts as
+    // inside.
+    Along_Span span(ZK_Point const& p, ZK_Vector const& d, double reach) const {
+        if (!by_reach || !std::isfinite(p.x) || !std::isfinite(p.y) || std::isnan(reach))
             return {};
         double const xs[2] = {static_cast<double>(clip.left), static_cast<double>(clip.right) + 1};
         double const ys[2] = {static_cast<double>(clip.bottom), static_cast<double>(clip.top) + 1};
-        Along_Span along{infinity, -infinity};
+        Along_Span along{infinity, -infinity, 0, 0};
         double lowest = infinity, highest = -infinity;
         for (double const x : xs) {
             for (double const y : ys) {
@@ -65,10 +66,12 @@ struct Grown_Window {
                 along.last = std::max(along.last, t);
                 lowest = std::min(lowest, u);
                 highest = std::max(highest, u);
+                along.extent = std::max({along.extent, std::fabs(x), std::fabs(y)});
             }
         }
-        if (!(lowest <= across && highest >= -across))
-            return {infinity, -infinity};
+        if (!(lowest <= reach && highest >= -reach))
+            return {infinity, -infinity, 0, 0};
+        along.across = std::max(std::fabs(lowest), std::fabs(highest));
         return along;
     }
 

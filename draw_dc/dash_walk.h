@@ -76,9 +76,13 @@ enum class Piece_Fate { draw, skip, stop };
 
 // The stretch of a segment, as distances along it from its start, that the window's own rectangle spans, for a walk
 // that culls by reach; everywhere for one that does not, and nothing when the segment passes wide of the window.
+// With the stretch comes the furthest that the rectangle lies to either side of the line, and the furthest that any
+// of its coordinates lies from the origin.
 struct Along_Span {
     double first = -std::numeric_limits<double>::infinity();
     double last = std::numeric_limits<double>::infinity();
+    double across = std::numeric_limits<double>::infinity();
+    double extent = std::numeric_limits<double>::infinity();
 
     bool empty() const { return first > last; }
     bool everywhere() const { return std::isinf(first) && std::isinf(last) && first < last; }

@@ -37,6 +37,9 @@ struct Inside_Window {
 };
 
 template <class Points, class Painter, class Window = Inside_Window> class Wide_Walk {
+    // Beyond this distance from the origin float coordinates no longer tell neighbouring pixels apart.
+    static constexpr double float_pixels = 1 << 24;
+
 public:
     Wide_Walk(ZK_Renderer_Data const& renderer, ZK_Rendition const& plain, Line_Style const& style,
               Points const& points, Painter& painter, Window const& window = {})
@@ -120,11 +123,12 @@ private:
             painter_.wide_piece(true, length, start, edge_at(s1));
             return;
         }
-        if (!limit_reach(s0, d, length, h)) {
+        if (!limit_reach(s0, d, h)) {
             if (!style_.fit)
                 pass_over(phase_, length);
             return;
         }
+        start = edge_at(s0);
         // A segment that starts outside the window skips the whole periods before it, and then the whole passes of
         // the pattern that lie out of reach of the window.
         ZK_Point p0 = s0;
@@ -158,25 +162,36 @@ private:
 
     // Whether the segment from `s0` along `d` comes within reach of the window. For a walk that culls by reach it
     // also sets the stretch along the segment over which pieces may reach the window: bodies by their outline and
-    // their rounding, dash caps and discs by the half width besides.
-    bool limit_reach(ZK_Point const& s0, ZK_Vector const& d, float length, float h) {
+    // rounding, dash caps and discs by the half width besides.
+    bool limit_reach(ZK_Point const& s0, ZK_Vector const& d, float h) {
         culls_ = false;
-        double const half = std::max(std::fabs(h), std::fabs(style_.half_width));
-        // Room for the outline, for rounding, and for the error of float coordinates far from the origin.
-        double const slack = 2 + 1e-5 * (std::fabs(s0.x) + std::fabs(s0.y) + std::fabs(length) + half);
-        Along_Span const span = window_.span(s0, d, half + slack);
+        double const cap_half = style_.dash_caps ? std::fabs(static_cast<double>(style_.half_width)) : 0;
+        double const body_half = std::fabs(static_cast<double>(h));
+        Along_Span const span = window_.span(s0, d, std::max(body_half, cap_half) + 2);
         if (span.empty())
             return false;
-        if (span.everywhere() || !std::isfinite(slack))
+        if (span.everywhere())
             return true;
+        // A body that reaches across the whole window with far edges beyond float's pixels is narrowed to just
+        // beyond the window, which leaves its pixels inside the window as they were but for the rounding of those far
+        // edges.
+        bool const narrow = body_half > float_pixels && std::isfinite(body_half);
+        // Room for the outline, for rounding, and for the error of float coordinates far from the origin; the
+        // pieces' own points are measured, so that where the walk stands matters not.
+        double const slack = 2 + 1e-5 * (span.extent + span.across + (narrow ? 0 : body_half));
         culls_ = true;
         origin_ = s0;
         direction_of_segment_ = d;
-        double const ahead = style_.dash_caps ? std::fabs(style_.half_width) : 0;
         body_from_ = span.first - slack;
         body_to_ = span.last + slack;
+        double const ahead = cap_half * (1 + 1e-5);
         reach_from_ = body_from_ - ahead;
         reach_to_ = body_to_ + ahead;
+        if (double const narrowed = span.across + slack; narrow && body_half > narrowed) {
+            auto const half = static_cast<float>(h > 0 ? narrowed : -narrowed);
+            ox_ = -half * d.y;
+            oy_ = half * d.x;
+        }
         return true;
     }
     // Where a point lies along the segment, measured from its start.

@@ -132,8 +132,8 @@ TEST(LineExpansion2D, ALineFarWiderThanTheWindowDrawsOnlyWhatReachesIt) {
     // reach the window only across the line, so that their number is the window's; dash caps reach it from half a
     // width along the line as well.
     Case const cases[] = {
-        {"bodies", 1 << 20, ZK_Line_Cap_Style::none, {-3000, 30, 0}, {3000, 30, 0}, 30},
-        {"bodies, down", 1 << 20, ZK_Line_Cap_Style::none, {20, 3000, 0}, {20, -3000, 0}, 30},
+        {"bodies", 1 << 30, ZK_Line_Cap_Style::none, {-3000, 30, 0}, {3000, 30, 0}, 30},
+        {"bodies, down", 1 << 30, ZK_Line_Cap_Style::none, {20, 3000, 0}, {20, -3000, 0}, 30},
         {"bodies, across", 1 << 20, ZK_Line_Cap_Style::none, {-3000, -2990, 0}, {3000, 3010, 0}, 40},
         {"round dash caps", 1000, ZK_Line_Cap_Style::round, {-3000, -470, 0}, {3000, -470, 0}, 3 * (1000 + 80) / 6},
         {"square dash caps", 1000, ZK_Line_Cap_Style::square, {3000, 510, 0}, {-3000, 510, 0}, 3 * (1000 + 80) / 6},
@@ -145,9 +145,11 @@ TEST(LineExpansion2D, ALineFarWiderThanTheWindowDrawsOnlyWhatReachesIt) {
             rendition.modify_line().dash_start_cap = c.dash_cap;
             rendition.modify_line().dash_end_cap = c.dash_cap;
         };
-        // The device expander takes the same points and walks every piece of the line.
+        // The device expander takes the same points and walks every piece of the line, as wide as it can be and
+        // still tell its far edges to a pixel: any wider line covers the window alike.
         Counted_Pixels every;
         style(every.rendition);
+        every.rendition.modify_line().weight = std::min(c.weight, 1 << 20);
         ZR_Standard_Draw_DC_Polyline(every.device, &every.rendition, 2, points);
         long const walked = Counted_Pixels::polygons();
         Counted_Pixels culled;
