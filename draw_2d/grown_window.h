@@ -47,6 +47,20 @@ struct Grown_Window {
         return distance;
     }
 
+    // How far along `d` the line from `p` leaves the window; infinite when it never does.
+    double exit_distance(ZK_Point const& p, ZK_Vector const& d) const {
+        double distance = infinity;
+        if (d.x > 0)
+            distance = (static_cast<double>(right) - p.x) / d.x;
+        else if (d.x < 0)
+            distance = (static_cast<double>(left) - p.x) / d.x;
+        if (d.y > 0)
+            distance = std::min(distance, (static_cast<double>(top) - p.y) / d.y);
+        else if (d.y < 0)
+            distance = std::min(distance, (static_cast<double>(bottom) - p.y) / d.y);
+        return distance;
+    }
+
     // The stretch of the segment from `p` along `d` over which the window's rectangle lies, or nothing when the
     // rectangle lies further than `reach` to either side of the line. A pixel at right + 1 and top + 1 counts as
     // inside.

@@ -119,8 +119,10 @@ double skip_periods(Dash_Phase& phase, float distance) {
     return periods * period;
 }
 
+double pass_length(Dash_Phase const& phase) { return entry_sum(*phase.style) * phase.unit; }
+
 double skip_passes(Dash_Phase& phase, double distance) {
-    double const pass = entry_sum(*phase.style) * phase.unit;
+    double const pass = pass_length(phase);
     if (!(pass > 0) || !(distance > pass))
         return 0;
     double const passes = std::trunc(distance / pass);

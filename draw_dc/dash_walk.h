@@ -95,6 +95,9 @@ void pass_over(Dash_Phase& phase, float length);
 // or 0. The sense swaps with an odd number of periods of an odd number of entries.
 double skip_periods(Dash_Phase& phase, float distance);
 
+// The length of one pass through the entries at the phase's unit.
+double pass_length(Dash_Phase const& phase);
+
 // Skips the whole passes through the entries that lie within `distance` of the phase's segment start, as walking
 // them dash by dash would, and returns the length skipped, or 0.
 double skip_passes(Dash_Phase& phase, double distance);

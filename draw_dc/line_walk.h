@@ -33,6 +33,7 @@ struct Inside_Window {
     float entry_distance(ZK_Point const&, ZK_Vector const&) const { return -1; }
     float reach(float length) const { return length; }
     Along_Span span(ZK_Point const&, ZK_Vector const&, double) const { return {}; }
+    double exit_distance(ZK_Point const&, ZK_Vector const&) const { return std::numeric_limits<double>::infinity(); }
     Piece_Fate fate(ZK_Point const&, ZK_Point const&, ZK_Vector const&) const { return Piece_Fate::draw; }
 };
 
@@ -123,11 +124,7 @@ private:
             painter_.wide_piece(true, length, start, edge_at(s1));
             return;
         }
-        if (!limit_reach(s0, d, h)) {
-            if (!style_.fit)
-                pass_over(phase_, length);
-            return;
-        }
+        limit_reach(s0, d, length, h);
         start = edge_at(s0);
         // A segment that starts outside the window skips the whole periods before it, and then the whole passes of
         // the pattern that lie out of reach of the window.
@@ -135,7 +132,7 @@ private:
         float rest = length;
         double skipped = skip_periods(phase_, window_.entry_distance(s0, d));
         if (culls_)
-            skipped += skip_passes(phase_, reach_from_ - skipped);
+            skipped += skip_passes(phase_, std::min(reach_from_, leave_ - 2 * pass_length(phase_)) - skipped);
         if (skipped > 0) {
             p0 = along(s0, d, static_cast<float>(skipped));
             rest = static_cast<float>(length - skipped);
@@ -143,7 +140,18 @@ private:
             start = edge_at(p0);
         }
         double const bound = most_changes(style_, rest);
+        bool passed_reach = false;
         for (double changes = 0; phase_.end <= rest && changes < bound; ++changes) {
+            if (culls_ && !passed_reach && along_segment(start.centre) > reach_to_) {
+                // Nothing further along reaches the window. The walk moves on in whole passes to near where it
+                // leaves the grown window, and ends there as it would have.
+                passed_reach = true;
+                double const ahead = leave_ - skipped - 2 * pass_length(phase_) - phase_.end;
+                if (double const moved = skip_passes(phase_, ahead); moved > 0) {
+                    phase_.end = static_cast<float>(phase_.end + moved);
+                    start = edge_at(along(p0, d, phase_.end - phase_.length));
+                }
+            }
             float const before = phase_.end;
             if (!change_of_state(start, p0, d))
                 break; // the walk has left the window for good
@@ -160,18 +168,27 @@ private:
         pass_over(phase_, rest);
     }
 
-    // Whether the segment from `s0` along `d` comes within reach of the window. For a walk that culls by reach it
-    // also sets the stretch along the segment over which pieces may reach the window: bodies by their outline and
-    // rounding, dash caps and discs by the half width besides.
-    bool limit_reach(ZK_Point const& s0, ZK_Vector const& d, float h) {
+    // For a walk that culls by reach, sets the stretch along the segment from `s0` over which pieces may reach the
+    // window: bodies by their outline and rounding, dash caps and discs by the half width besides. A segment that
+    // passes wide of the window has no such stretch.
+    void limit_reach(ZK_Point const& s0, ZK_Vector const& d, float length, float h) {
         culls_ = false;
         double const cap_half = style_.dash_caps ? std::fabs(static_cast<double>(style_.half_width)) : 0;
         double const body_half = std::fabs(static_cast<double>(h));
-        Along_Span const span = window_.span(s0, d, std::max(body_half, cap_half) + 2);
-        if (span.empty())
-            return false;
+        double const across =
+            std::max(body_half, cap_half) * (1 + 1e-5) + 2 + 1e-5 * (std::fabs(s0.x) + std::fabs(s0.y));
+        Along_Span const span = window_.span(s0, d, across);
         if (span.everywhere())
-            return true;
+            return;
+        culls_ = true;
+        origin_ = s0;
+        direction_of_segment_ = d;
+        leave_ = std::min(window_.exit_distance(s0, d), static_cast<double>(length));
+        if (span.empty()) {
+            body_from_ = reach_from_ = infinity;
+            body_to_ = reach_to_ = -infinity;
+            return;
+        }
         // A body that reaches across the whole window with far edges beyond float's pixels is narrowed to just
         // beyond the window, which leaves its pixels inside the window as they were but for the rounding of those far
         // edges.
@@ -179,9 +196,6 @@ private:
         // Room for the outline, for rounding, and for the error of float coordinates far from the origin; the
         // pieces' own points are measured, so that where the walk stands matters not.
         double const slack = 2 + 1e-5 * (span.extent + span.across + (narrow ? 0 : body_half));
-        culls_ = true;
-        origin_ = s0;
-        direction_of_segment_ = d;
         body_from_ = span.first - slack;
         body_to_ = span.last + slack;
         double const ahead = cap_half * (1 + 1e-5);
@@ -192,7 +206,6 @@ private:
             ox_ = -half * d.y;
             oy_ = half * d.x;
         }
-        return true;
     }
     // Where a point lies along the segment, measured from its start.
     double along_segment(ZK_Point const& p) const {
@@ -215,8 +228,6 @@ private:
     bool change_of_state(Edge& start, ZK_Point const& s0, ZK_Vector const& d) {
         float const h = style_.half_width;
         float const k = phase_.length;
-        if (culls_ && along_segment(start.centre) > reach_to_)
-            return false; // nothing further along reaches the window
         if (!(style_.round_dashes && k <= 0)) {
             Edge const end = edge_at(along(s0, d, phase_.end));
             Piece_Fate const fate = window_.fate(start.centre, end.centre, d);
@@ -299,7 +310,8 @@ private:
     bool culls_ = false;
     ZK_Point origin_{};
     ZK_Vector direction_of_segment_{1, 0, 0};
-    double body_from_ = 0, body_to_ = 0, reach_from_ = 0, reach_to_ = 0;
+    double body_from_ = 0, body_to_ = 0, reach_from_ = 0, reach_to_ = 0, leave_ = 0;
+    static constexpr double infinity = std::numeric_limits<double>::infinity();
     Direction direction_;
     ZK_Vector start_direction_{1, 0, 0};
     float ox_ = 0, oy_ = 0;

@@ -125,21 +125,23 @@ TEST(LineExpansion2D, ALineFarWiderThanTheWindowDrawsOnlyWhatReachesIt) {
         char const* name;
         int weight;
         ZK_Line_Cap_Style dash_cap;
-        ZK_Point from, to;
+        std::vector<ZK_Point> points;
         long most_polygons;
     };
     // Dashes of 3 and gaps of 3 pixels along 6000 pixels, through the 64-pixel window or with an edge across it. Bodies
     // reach the window only across the line, so that their number is the window's; dash caps reach it from half a
-    // width along the line as well.
+    // width along the line as well. Out and back, the dashes keep their phase over the stretch that is passed over.
     Case const cases[] = {
-        {"bodies", 1 << 30, ZK_Line_Cap_Style::none, {-3000, 30, 0}, {3000, 30, 0}, 30},
-        {"bodies, down", 1 << 30, ZK_Line_Cap_Style::none, {20, 3000, 0}, {20, -3000, 0}, 30},
-        {"bodies, across", 1 << 20, ZK_Line_Cap_Style::none, {-3000, -2990, 0}, {3000, 3010, 0}, 40},
-        {"round dash caps", 1000, ZK_Line_Cap_Style::round, {-3000, -470, 0}, {3000, -470, 0}, 3 * (1000 + 80) / 6},
-        {"square dash caps", 1000, ZK_Line_Cap_Style::square, {3000, 510, 0}, {-3000, 510, 0}, 3 * (1000 + 80) / 6},
+        {"bodies", 1 << 30, ZK_Line_Cap_Style::none, {{-3000, 30, 0}, {3000, 30, 0}}, 30},
+        {"bodies, down", 1 << 30, ZK_Line_Cap_Style::none, {{20, 3000, 0}, {20, -3000, 0}}, 30},
+        {"bodies, across", 1 << 20, ZK_Line_Cap_Style::none, {{-3000, -2990, 0}, {3000, 3010, 0}}, 40},
+        {"out and back", 40, ZK_Line_Cap_Style::none, {{-3000, 30, 0}, {3000, 30, 0}, {-3000, 90, 0}}, 60},
+        {"round dash caps", 1000, ZK_Line_Cap_Style::round, {{-3000, -470, 0}, {3000, -470, 0}}, 3 * (1000 + 80) / 6},
+        {"square dash caps", 1000, ZK_Line_Cap_Style::square, {{3000, 510, 0}, {-3000, 510, 0}}, 3 * (1000 + 80) / 6},
     };
     for (Case const& c : cases) {
-        ZK_Point const points[2] = {c.from, c.to};
+        int const n = int(c.points.size());
+        ZK_Point const* points = c.points.data();
         auto const style = [&](ZK_Rendition& rendition) {
             style_line(rendition, 17, c.weight);
             rendition.modify_line().dash_start_cap = c.dash_cap;
@@ -150,11 +152,11 @@ TEST(LineExpansion2D, ALineFarWiderThanTheWindowDrawsOnlyWhatReachesIt) {
         Counted_Pixels every;
         style(every.rendition);
         every.rendition.modify_line().weight = std::min(c.weight, 1 << 20);
-        ZR_Standard_Draw_DC_Polyline(every.device, &every.rendition, 2, points);
+        ZR_Standard_Draw_DC_Polyline(every.device, &every.rendition, n, points);
         long const walked = Counted_Pixels::polygons();
         Counted_Pixels culled;
         style(culled.rendition);
-        ZR_Standard_Draw_2D_Polyline(culled.device, &culled.rendition, 2, points);
+        ZR_Standard_Draw_2D_Polyline(culled.device, &culled.rendition, n, points);
         EXPECT_LE(Counted_Pixels::polygons(), c.most_polygons) << c.name << ", of " << walked;
         EXPECT_GT(walked, 1000) << c.name;
         EXPECT_EQ(culled.device->colors, every.device->colors) << c.name;
