@@ -11,6 +11,7 @@
 //   move_on()                         the start edge takes the end edge's value
 //   wide_piece(on, length, start, end), thin_piece(on, length, start, end)
 //   skip(distance)                    the start edge moves on along the segment
+//   pass(distance)                    and on again, as walking the pieces between would leave it
 //   start_color(first), edge_color(), join_color(arriving, vertex, leaving), end_color(), closing_color(first)
 //   closes(first, last)               whether its values allow the polyline to close
 //   disc(centre, color)               a zero-length round dash
@@ -130,13 +131,17 @@ private:
         // the pattern that lie out of reach of the window.
         ZK_Point p0 = s0;
         float rest = length;
-        double skipped = skip_periods(phase_, window_.entry_distance(s0, d));
-        if (culls_)
-            skipped += skip_passes(phase_, std::min(reach_from_, leave_ - 2 * pass_length(phase_)) - skipped);
+        double const periods = skip_periods(phase_, window_.entry_distance(s0, d));
+        double const passes =
+            culls_ ? skip_passes(phase_, std::min(reach_from_, leave_ - 2 * pass_length(phase_)) - periods) : 0;
+        double const skipped = periods + passes;
         if (skipped > 0) {
             p0 = along(s0, d, static_cast<float>(skipped));
             rest = static_cast<float>(length - skipped);
-            painter_.skip(static_cast<float>(skipped));
+            if (periods > 0)
+                painter_.skip(static_cast<float>(periods));
+            if (passes > 0)
+                painter_.pass(static_cast<float>(passes));
             start = edge_at(p0);
         }
         double const bound = most_changes(style_, rest);

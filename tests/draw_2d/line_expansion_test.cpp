@@ -104,7 +104,7 @@ TEST(LineExpansion2D, AVeryLongLineCostsWhatItsVisibleStretchCosts) {
     }
 }
 
-// A pixel device that counts the polygons it is given: bodies, caps and joins.
+// A pixel device that counts the polygons it is given, bodies, caps and joins, and the Gouraud bodies.
 struct Counted_Pixels : support::Pixel_Fixture {
     Counted_Pixels() {
         polygons() = 0;
@@ -112,6 +112,11 @@ struct Counted_Pixels : support::Pixel_Fixture {
             [](ZK_Renderer_Data const* r, ZK_Rendition const* given, int n, ZK_Point const* p, ZK_RGB32 const* c) {
                 ++polygons();
                 ZR_Standard_Draw_2D_Polygon(r, given, n, p, c);
+            });
+        device->set_action<Id::draw_2d_gouraud_polytriangle>(
+            [](ZK_Renderer_Data const* r, ZK_Rendition const* given, int n, ZK_Point const* p, ZK_RGB32 const* c) {
+                ++polygons();
+                ZR_Standard_Draw_2D_Gouraud_Polytriangle(r, given, n, p, c);
             });
     }
     static long& polygons() {
@@ -127,6 +132,7 @@ TEST(LineExpansion2D, ALineFarWiderThanTheWindowDrawsOnlyWhatReachesIt) {
         ZK_Line_Cap_Style dash_cap;
         std::vector<ZK_Point> points;
         long most_polygons;
+        bool shaded = false; // from black to white along the line
     };
     // Dashes of 3 and gaps of 3 pixels along 6000 pixels, through the 64-pixel window or with an edge across it. Bodies
     // reach the window only across the line, so that their number is the window's; dash caps reach it from half a
@@ -136,6 +142,7 @@ TEST(LineExpansion2D, ALineFarWiderThanTheWindowDrawsOnlyWhatReachesIt) {
         {"bodies, down", 1 << 30, ZK_Line_Cap_Style::none, {{20, 3000, 0}, {20, -3000, 0}}, 30},
         {"bodies, across", 1 << 20, ZK_Line_Cap_Style::none, {{-3000, -2990, 0}, {3000, 3010, 0}}, 40},
         {"out and back", 40, ZK_Line_Cap_Style::none, {{-3000, 30, 0}, {3000, 30, 0}, {-3000, 90, 0}}, 60},
+        {"shaded", 1000, ZK_Line_Cap_Style::none, {{-3000, 30, 0}, {3000, 30, 0}}, 30, true},
         {"round dash caps", 1000, ZK_Line_Cap_Style::round, {{-3000, -470, 0}, {3000, -470, 0}}, 3 * (1000 + 80) / 6},
         {"square dash caps", 1000, ZK_Line_Cap_Style::square, {{3000, 510, 0}, {-3000, 510, 0}}, 3 * (1000 + 80) / 6},
     };
@@ -152,11 +159,18 @@ TEST(LineExpansion2D, ALineFarWiderThanTheWindowDrawsOnlyWhatReachesIt) {
         Counted_Pixels every;
         style(every.rendition);
         every.rendition.modify_line().weight = std::min(c.weight, 1 << 20);
-        ZR_Standard_Draw_DC_Polyline(every.device, &every.rendition, n, points);
+        std::vector<ZK_RGB32> const colors = {ZK_RGB32(0, 0, 0), ZK_RGB32(255, 255, 255), ZK_RGB32(0, 0, 0)};
+        auto const draw = [&](Counted_Pixels& f, auto plain, auto shaded) {
+            if (c.shaded)
+                shaded(f.device, &f.rendition, n, points, colors.data());
+            else
+                plain(f.device, &f.rendition, n, points);
+        };
+        draw(every, ZR_Standard_Draw_DC_Polyline, ZR_Standard_Draw_DC_Gouraud_Polyline);
         long const walked = Counted_Pixels::polygons();
         Counted_Pixels culled;
         style(culled.rendition);
-        ZR_Standard_Draw_2D_Polyline(culled.device, &culled.rendition, n, points);
+        draw(culled, ZR_Standard_Draw_2D_Polyline, ZR_Standard_Draw_2D_Gouraud_Polyline);
         EXPECT_LE(Counted_Pixels::polygons(), c.most_polygons) << c.name << ", of " << walked;
         EXPECT_GT(walked, 1000) << c.name;
         EXPECT_EQ(culled.device->colors, every.device->colors) << c.name;
