@@ -133,13 +133,16 @@ TEST(LineExpansion2D, ALineFarWiderThanTheWindowDrawsOnlyWhatReachesIt) {
         std::vector<ZK_Point> points;
         long most_polygons;
         bool shaded = false; // from black to white along the line
+        float thickness = 1;
     };
     // Dashes of 3 and gaps of 3 pixels along 6000 pixels, through the 64-pixel window or with an edge across it. Bodies
     // reach the window only across the line, so that their number is the window's; dash caps reach it from half a
     // width along the line as well. Out and back, the dashes keep their phase over the stretch that is passed over.
+    float const infinite = std::numeric_limits<float>::infinity();
     Case const cases[] = {
         {"bodies", 1 << 30, ZK_Line_Cap_Style::none, {{-3000, 30, 0}, {3000, 30, 0}}, 30},
         {"bodies, down", 1 << 30, ZK_Line_Cap_Style::none, {{20, 3000, 0}, {20, -3000, 0}}, 30},
+        {"no finite width", 1, ZK_Line_Cap_Style::none, {{20, 3000, 0}, {20, -3000, 0}}, 30, false, infinite},
         {"bodies, across", 1 << 20, ZK_Line_Cap_Style::none, {{-3000, -2990, 0}, {3000, 3010, 0}}, 40},
         {"out and back", 40, ZK_Line_Cap_Style::none, {{-3000, 30, 0}, {3000, 30, 0}, {-3000, 90, 0}}, 60},
         {"shaded", 1000, ZK_Line_Cap_Style::none, {{-3000, 30, 0}, {3000, 30, 0}}, 30, true},
@@ -149,7 +152,9 @@ TEST(LineExpansion2D, ALineFarWiderThanTheWindowDrawsOnlyWhatReachesIt) {
     for (Case const& c : cases) {
         int const n = int(c.points.size());
         ZK_Point const* points = c.points.data();
-        auto const style = [&](ZK_Rendition& rendition) {
+        auto const style = [&](Counted_Pixels& f) {
+            f.device->current_renderer_options.set_line_thickness(c.thickness);
+            ZK_Rendition& rendition = f.rendition;
             style_line(rendition, 17, c.weight);
             rendition.modify_line().dash_start_cap = c.dash_cap;
             rendition.modify_line().dash_end_cap = c.dash_cap;
@@ -157,7 +162,7 @@ TEST(LineExpansion2D, ALineFarWiderThanTheWindowDrawsOnlyWhatReachesIt) {
         // The device expander takes the same points and walks every piece of the line, as wide as it can be and
         // still tell its far edges to a pixel: any wider line covers the window alike.
         Counted_Pixels every;
-        style(every.rendition);
+        style(every);
         every.rendition.modify_line().weight = std::min(c.weight, 1 << 20);
         std::vector<ZK_RGB32> const colors = {ZK_RGB32(0, 0, 0), ZK_RGB32(255, 255, 255), ZK_RGB32(0, 0, 0)};
         auto const draw = [&](Counted_Pixels& f, auto plain, auto shaded) {
@@ -169,10 +174,13 @@ TEST(LineExpansion2D, ALineFarWiderThanTheWindowDrawsOnlyWhatReachesIt) {
         draw(every, ZR_Standard_Draw_DC_Polyline, ZR_Standard_Draw_DC_Gouraud_Polyline);
         long const walked = Counted_Pixels::polygons();
         Counted_Pixels culled;
-        style(culled.rendition);
+        style(culled);
         draw(culled, ZR_Standard_Draw_2D_Polyline, ZR_Standard_Draw_2D_Gouraud_Polyline);
         EXPECT_LE(Counted_Pixels::polygons(), c.most_polygons) << c.name << ", of " << walked;
         EXPECT_GT(walked, 1000) << c.name;
+        // A line of no finite width has no picture to keep, only a walk that must end.
+        if (std::isinf(c.thickness))
+            continue;
         EXPECT_EQ(culled.device->colors, every.device->colors) << c.name;
         auto const unwritten = std::count(culled.device->counts.begin(), culled.device->counts.end(), 0);
         EXPECT_GT(unwritten, 64) << c.name;
