@@ -103,7 +103,7 @@ public:
 
 private:
     static constexpr int depth_top = (1 << 24) - 1;
-    static constexpr float most_capped_width = 1 << 14;
+    static constexpr float most_capped_width = 1 << 11;
     static constexpr double infinity = std::numeric_limits<double>::infinity();
     static constexpr double special[] = {0.0,    1.0,          -1.0,          0.5,
                                          -0.0,   1e-7,         1e30,          -1e30,
