@@ -231,6 +231,10 @@ private:
         return !(t < reach_from_ || t > reach_to_);
     }
 
+    static float behind(Edge const& start, Edge const& end, ZK_Vector const& d) {
+        return (end.centre.x - start.centre.x) * d.x + (end.centre.y - start.centre.y) * d.y;
+    }
+
     // Draws the piece that ends at this change of state; false when the walk has left the window.
     bool change_of_state(Edge& start, ZK_Point const& s0, ZK_Vector const& d) {
         float const h = style_.half_width;
@@ -243,7 +247,10 @@ private:
             painter_.change(phase_.end);
             if (fate == Piece_Fate::draw && piece_reaches(start.centre, end.centre))
                 painter_.wide_piece(phase_.on, k, start, end);
-            if (k > wide_short_piece)
+            // A short piece with dash caps leaves the start where it is, but a run of them moves it on once it has
+            // fallen behind by more than a short piece: else every dash of a pattern finer than that would pile up
+            // at the segment's start.
+            if (k > wide_short_piece || (style_.dash_caps && behind(start, end, d) > wide_short_piece))
                 start = end;
             else if (!style_.dash_caps)
                 start = {along(end.plus, d, 1), along(end.centre, d, 1), along(end.minus, d, 1)};
