@@ -54,7 +54,8 @@ void cull(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int c
     if (ZR_Clip(window, count, points, codes.data()) == 0)
         return;
     walk(Grown_Window{static_cast<float>(window.left), static_cast<float>(window.right),
-                      static_cast<float>(window.bottom), static_cast<float>(window.top), codes.data()});
+                      static_cast<float>(window.bottom), static_cast<float>(window.top), codes.data(), clip,
+                      wider_than(clip, margin)});
 }
 
 } // namespace

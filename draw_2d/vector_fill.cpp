@@ -78,12 +78,18 @@ void vector_fill(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition
         return;
     Line_Style style(*renderer, *rendition);
     int const margin = std::max(0, to_int(style.width * 6.0F));
-    ZK_Int_Rectangle const window = grown(rendition->net()->transform->hard_clip, margin);
+    ZK_Int_Rectangle const& clip = rendition->net()->transform->hard_clip;
+    ZK_Int_Rectangle const window = grown(clip, margin);
     ZK_Scratch_Array<ZK_Clip_Code> codes(count);
     if (ZR_Clip(window, count, points, codes.data()) == 0)
         return;
-    Grown_Window const grown_window{static_cast<float>(window.left), static_cast<float>(window.right),
-                                    static_cast<float>(window.bottom), static_cast<float>(window.top), codes.data()};
+    Grown_Window const grown_window{static_cast<float>(window.left),
+                                    static_cast<float>(window.right),
+                                    static_cast<float>(window.bottom),
+                                    static_cast<float>(window.top),
+                                    codes.data(),
+                                    clip,
+                                    wider_than(clip, margin)};
     Line_Points<Point> const line_points{points, count};
     auto const pen_width = static_cast<float>(pen);
     if (style.width > pen_width) {

@@ -107,17 +107,28 @@ void pass_over(Dash_Phase& phase, float length) {
     phase.end -= remaining;
 }
 
-double skip_periods(Dash_Phase& phase, float distance) {
-    double const period = period_length(phase);
-    if (!(period > 0) || !(distance > period))
+namespace {
+
+// Skips the whole strides of `stride` that lie within `distance`; the sense swaps with an odd number of them when
+// the entries are odd in number.
+double skip_strides(Dash_Phase& phase, double distance, double stride) {
+    if (!(stride > 0) || !(distance > stride))
         return 0;
-    double const periods = std::trunc(distance / period);
-    if (!std::isfinite(periods))
+    double const strides = std::trunc(distance / stride);
+    if (!std::isfinite(strides))
         return 0;
-    if (odd(periods) && phase.style->entry_count % 2 != 0)
+    if (odd(strides) && phase.style->entry_count % 2 != 0)
         phase.on = !phase.on;
-    return periods * period;
+    return strides * stride;
 }
+
+} // namespace
+
+double skip_periods(Dash_Phase& phase, float distance) { return skip_strides(phase, distance, period_length(phase)); }
+
+double pass_length(Dash_Phase const& phase) { return entry_sum(*phase.style) * phase.unit; }
+
+double skip_passes(Dash_Phase& phase, double distance) { return skip_strides(phase, distance, pass_length(phase)); }
 
 ZK_Rendition plain_copy(ZK_Rendition const& rendition) {
     ZK_Rendition copy = rendition;

@@ -5,6 +5,9 @@
 #include <zorvi/math/point.h>
 #include <zorvi/render/rendition.h>
 
+#include <cmath>
+#include <limits>
+
 // The walk that lays a line's dash pattern along a polyline and cuts it into pieces. The walk knows where the changes
 // of state fall; the geometry of a wide piece is an edge of three points across the line at each end; what a piece
 // carries and which action draws it belong to the painter of the line's kind.
@@ -71,12 +74,33 @@ struct Dash_Phase {
 // What becomes of a piece against the window: drawn, passed over, or the end of the segment's walk.
 enum class Piece_Fate { draw, skip, stop };
 
+// The stretch of a segment, as distances along it from its start, that the window's own rectangle spans, for a walk
+// that culls by reach; everywhere for one that does not, and nothing when the segment passes wide of the window.
+// With the stretch comes the furthest that the rectangle lies to either side of the line, and the furthest that any
+// of its coordinates lies from the origin.
+struct Along_Span {
+    double first = -std::numeric_limits<double>::infinity();
+    double last = std::numeric_limits<double>::infinity();
+    double across = std::numeric_limits<double>::infinity();
+    double extent = std::numeric_limits<double>::infinity();
+
+    bool empty() const { return first > last; }
+    bool everywhere() const { return std::isinf(first) && std::isinf(last) && first < last; }
+};
+
 // Walks the phase over a segment of `length` that is not drawn, skipping whole periods.
 void pass_over(Dash_Phase& phase, float length);
 
 // Skips the whole periods that lie within `distance` of the phase's segment start, and returns the length skipped,
 // or 0. The sense swaps with an odd number of periods of an odd number of entries.
 double skip_periods(Dash_Phase& phase, float distance);
+
+// The length of one pass through the entries at the phase's unit.
+double pass_length(Dash_Phase const& phase);
+
+// Skips the whole passes through the entries that lie within `distance` of the phase's segment start, as walking
+// them dash by dash would, and returns the length skipped, or 0.
+double skip_passes(Dash_Phase& phase, double distance);
 
 // The unit of a fitted segment: a whole number of periods, at least one, that comes nearest to the pattern's own.
 float fitted_unit(Line_Style const& style, float length);

@@ -100,6 +100,7 @@ public:
         slope_[2] = static_cast<float>(c1.red - c0.red) * inverse;
         slope_[3] = static_cast<float>(c1.alpha - c0.alpha) * inverse;
         start = c0;
+        passed_ = 0;
     }
     // Later changes count from `at`, whose colour is truncated first.
     void skip(float at) {
@@ -107,7 +108,10 @@ public:
         first_ = end;
         start = end;
     }
+    // Later changes count from `by` further on, without truncating the colour there.
+    void pass(float by) { passed_ += by; }
     void change(float at) {
+        at += passed_;
         end.blue = channel(slope_[0], at, first_.blue);
         end.green = channel(slope_[1], at, first_.green);
         end.red = channel(slope_[2], at, first_.red);
@@ -125,12 +129,14 @@ private:
 
     ZK_RGB32 first_{0, 0, 0}, last_{0, 0, 0};
     float slope_[4] = {};
+    float passed_ = 0;
     bool with_alpha_ = false;
 };
 
 struct Plain_Painter : Painter_Base {
     void begin_segment(int, int, float) {}
     void skip(float) {}
+    void pass(float) {}
     void change(float) {}
     void reach_end() {}
     void move_on() {}
@@ -179,6 +185,7 @@ struct Colorized_Painter : Painter_Base {
 
     void begin_segment(int from, int, float) { segment = from; }
     void skip(float) {}
+    void pass(float) {}
     void change(float) {}
     void reach_end() {}
     void move_on() {}
@@ -214,6 +221,7 @@ struct Gouraud_Painter : Painter_Base {
 
     void begin_segment(int from, int to, float length) { ramp.begin(colors[from], colors[to], length, two_d); }
     void skip(float at) { ramp.skip(at); }
+    void pass(float by) { ramp.pass(by); }
     void change(float at) { ramp.change(at); }
     void reach_end() { ramp.reach_end(); }
     void move_on() { ramp.move_on(); }
@@ -305,6 +313,12 @@ struct Phong_Painter : Painter_Base {
     void skip(float at) {
         ramp.skip(at);
         along_segment = at;
+        start_normal = normal_at(0);
+        start_normal.normalize();
+    }
+    void pass(float by) {
+        ramp.pass(by);
+        along_segment += by;
         start_normal = normal_at(0);
         start_normal.normalize();
     }

@@ -11,6 +11,7 @@
 //   move_on()                         the start edge takes the end edge's value
 //   wide_piece(on, length, start, end), thin_piece(on, length, start, end)
 //   skip(distance)                    the start edge moves on along the segment
+//   pass(distance)                    and on again, as walking the pieces between would leave it
 //   start_color(first), edge_color(), join_color(arriving, vertex, leaving), end_color(), closing_color(first)
 //   closes(first, last)               whether its values allow the polyline to close
 //   disc(centre, color)               a zero-length round dash
@@ -32,10 +33,15 @@ struct Inside_Window {
     bool hidden(int) const { return false; }
     float entry_distance(ZK_Point const&, ZK_Vector const&) const { return -1; }
     float reach(float length) const { return length; }
+    Along_Span span(ZK_Point const&, ZK_Vector const&, double) const { return {}; }
+    double exit_distance(ZK_Point const&, ZK_Vector const&) const { return std::numeric_limits<double>::infinity(); }
     Piece_Fate fate(ZK_Point const&, ZK_Point const&, ZK_Vector const&) const { return Piece_Fate::draw; }
 };
 
 template <class Points, class Painter, class Window = Inside_Window> class Wide_Walk {
+    // Beyond this distance from the origin float coordinates no longer tell neighbouring pixels apart.
+    static constexpr double float_pixels = 1 << 24;
+
 public:
     Wide_Walk(ZK_Renderer_Data const& renderer, ZK_Rendition const& plain, Line_Style const& style,
               Points const& points, Painter& painter, Window const& window = {})
@@ -119,17 +125,38 @@ private:
             painter_.wide_piece(true, length, start, edge_at(s1));
             return;
         }
-        // A segment that starts outside the window skips the whole periods before it.
+        limit_reach(s0, d, length, h);
+        start = edge_at(s0);
+        // A segment that starts outside the window skips the whole periods before it, and then the whole passes of
+        // the pattern that lie out of reach of the window.
         ZK_Point p0 = s0;
         float rest = length;
-        if (double const skipped = skip_periods(phase_, window_.entry_distance(s0, d)); skipped > 0) {
+        double const periods = skip_periods(phase_, window_.entry_distance(s0, d));
+        double const passes =
+            culls_ ? skip_passes(phase_, std::min(reach_from_, leave_ - 2 * pass_length(phase_)) - periods) : 0;
+        double const skipped = periods + passes;
+        if (skipped > 0) {
             p0 = along(s0, d, static_cast<float>(skipped));
             rest = static_cast<float>(length - skipped);
-            painter_.skip(static_cast<float>(skipped));
+            if (periods > 0)
+                painter_.skip(static_cast<float>(periods));
+            if (passes > 0)
+                painter_.pass(static_cast<float>(passes));
             start = edge_at(p0);
         }
         double const bound = most_changes(style_, rest);
+        bool passed_reach = false;
         for (double changes = 0; phase_.end <= rest && changes < bound; ++changes) {
+            if (culls_ && !passed_reach && along_segment(start.centre) > reach_to_) {
+                // Nothing further along reaches the window. The walk moves on in whole passes to near where it
+                // leaves the grown window, and ends there as it would have.
+                passed_reach = true;
+                double const ahead = leave_ - skipped - 2 * pass_length(phase_) - phase_.end;
+                if (double const moved = skip_passes(phase_, ahead); moved > 0) {
+                    phase_.end = static_cast<float>(phase_.end + moved);
+                    start = edge_at(along(p0, d, phase_.end - phase_.length));
+                }
+            }
             float const before = phase_.end;
             if (!change_of_state(start, p0, d))
                 break; // the walk has left the window for good
@@ -138,12 +165,74 @@ private:
         }
         // The rest of the segment is the current piece up to S1; what remains of it carries into the next segment.
         float const inside = phase_.length - (phase_.end - rest);
-        if (!(style_.round_dashes && inside <= 0)) {
+        if (!(style_.round_dashes && inside <= 0) && piece_reaches(start.centre, s1)) {
             painter_.reach_end();
             painter_.wide_piece(phase_.on, inside, start, edge_at(s1));
         }
         // A walk that left the window early has not yet reached the segment's end: the phase still moves there.
         pass_over(phase_, rest);
+    }
+
+    // For a walk that culls by reach, sets the stretch along the segment from `s0` over which pieces may reach the
+    // window: bodies by their outline and rounding, dash caps and discs by the half width besides. A segment that
+    // passes wide of the window has no such stretch.
+    void limit_reach(ZK_Point const& s0, ZK_Vector const& d, float length, float h) {
+        culls_ = false;
+        double const cap_half = style_.dash_caps ? std::fabs(static_cast<double>(style_.half_width)) : 0;
+        double const body_half = std::fabs(static_cast<double>(h));
+        double const across =
+            std::max(body_half, cap_half) * (1 + 1e-5) + 2 + 1e-5 * (std::fabs(s0.x) + std::fabs(s0.y));
+        Along_Span const span = window_.span(s0, d, across);
+        if (span.everywhere())
+            return;
+        culls_ = true;
+        origin_ = s0;
+        direction_of_segment_ = d;
+        leave_ = std::min(window_.exit_distance(s0, d), static_cast<double>(length));
+        if (span.empty()) {
+            body_from_ = reach_from_ = infinity;
+            body_to_ = reach_to_ = -infinity;
+            return;
+        }
+        // A body that reaches across the whole window with far edges beyond float's pixels is narrowed to just
+        // beyond the window, which leaves its pixels inside the window as they were but for the rounding of those far
+        // edges.
+        bool const finite = std::isfinite(body_half);
+        bool const narrow = body_half > float_pixels && finite;
+        // Room for the outline, for rounding, and for the error of float coordinates far from the origin; the
+        // pieces' own points are measured, so that where the walk stands matters not. A body of no finite width is
+        // measured by its centre line.
+        double const slack = 2 + 1e-5 * (span.extent + span.across + (narrow || !finite ? 0 : body_half));
+        body_from_ = span.first - slack;
+        body_to_ = span.last + slack;
+        double const ahead = cap_half * (1 + 1e-5);
+        reach_from_ = body_from_ - ahead;
+        reach_to_ = body_to_ + ahead;
+        if (double const narrowed = span.across + slack; narrow && body_half > narrowed) {
+            auto const half = static_cast<float>(h > 0 ? narrowed : -narrowed);
+            ox_ = -half * d.y;
+            oy_ = half * d.x;
+        }
+    }
+    // Where a point lies along the segment, measured from its start.
+    double along_segment(ZK_Point const& p) const {
+        ZK_Vector const& d = direction_of_segment_;
+        return (static_cast<double>(p.x) - origin_.x) * d.x + (static_cast<double>(p.y) - origin_.y) * d.y;
+    }
+    // A body from `p` to `q`, or a cap or disc at `p`, that may reach the window. Points that are not numbers are
+    // left to the actions.
+    bool piece_reaches(ZK_Point const& p, ZK_Point const& q) const {
+        return !culls_ || !(along_segment(q) < body_from_ || along_segment(p) > body_to_);
+    }
+    bool cap_reaches(ZK_Point const& p) const {
+        if (!culls_)
+            return true;
+        double const t = along_segment(p);
+        return !(t < reach_from_ || t > reach_to_);
+    }
+
+    static float behind(Edge const& start, Edge const& end, ZK_Vector const& d) {
+        return (end.centre.x - start.centre.x) * d.x + (end.centre.y - start.centre.y) * d.y;
     }
 
     // Draws the piece that ends at this change of state; false when the walk has left the window.
@@ -156,18 +245,21 @@ private:
             if (fate == Piece_Fate::stop)
                 return false;
             painter_.change(phase_.end);
-            if (fate == Piece_Fate::draw)
+            if (fate == Piece_Fate::draw && piece_reaches(start.centre, end.centre))
                 painter_.wide_piece(phase_.on, k, start, end);
-            if (k > wide_short_piece)
+            // A short piece with dash caps leaves the start where it is, but a run of them moves it on once it has
+            // fallen behind by more than a short piece: else every dash of a pattern finer than that would pile up
+            // at the segment's start.
+            if (k > wide_short_piece || (style_.dash_caps && behind(start, end, d) > wide_short_piece))
                 start = end;
             else if (!style_.dash_caps)
                 start = {along(end.plus, d, 1), along(end.centre, d, 1), along(end.minus, d, 1)};
             painter_.move_on();
-            if (phase_.on && style_.dash_caps)
+            if (phase_.on && style_.dash_caps && cap_reaches(start.centre))
                 cap(style_.dash_end_cap, start.centre, d, -h, painter_.edge_color());
         }
         phase_.next();
-        if (phase_.on && style_.dash_caps) {
+        if (phase_.on && style_.dash_caps && cap_reaches(start.centre)) {
             if (style_.round_dashes && phase_.length == 0)
                 painter_.disc(start.centre, painter_.edge_color());
             else
@@ -228,6 +320,12 @@ private:
     Painter& painter_;
     Window window_;
     Dash_Phase phase_;
+    // The current segment's stretch within reach of the window, when the walk culls by reach.
+    bool culls_ = false;
+    ZK_Point origin_{};
+    ZK_Vector direction_of_segment_{1, 0, 0};
+    double body_from_ = 0, body_to_ = 0, reach_from_ = 0, reach_to_ = 0, leave_ = 0;
+    static constexpr double infinity = std::numeric_limits<double>::infinity();
     Direction direction_;
     ZK_Vector start_direction_{1, 0, 0};
     float ox_ = 0, oy_ = 0;

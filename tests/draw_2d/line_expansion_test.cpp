@@ -1,11 +1,13 @@
 #include "draw_dc/piece_log.h"
 #include "support/counting_hooks.h"
+#include "support/draw_fixture.h"
 
 #include <zorvi/draw_dc/line_caps.h>
 #include <zorvi/render/standard_routines.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -99,6 +101,90 @@ TEST(LineExpansion2D, AVeryLongLineCostsWhatItsVisibleStretchCosts) {
         // Some 64 + 2 x 6 widths of line in the window, and the way back to its centre.
         EXPECT_LT(f.calls().size(), 400U) << "weight " << c.weight << " from " << c.from.x;
         EXPECT_GT(visible_dashes, 2U) << "weight " << c.weight << " from " << c.from.x << " calls " << f.calls().size();
+    }
+}
+
+// A pixel device that counts the polygons it is given, bodies, caps and joins, and the Gouraud bodies.
+struct Counted_Pixels : support::Pixel_Fixture {
+    Counted_Pixels() {
+        polygons() = 0;
+        device->set_action<Id::draw_2d_polygon>(
+            [](ZK_Renderer_Data const* r, ZK_Rendition const* given, int n, ZK_Point const* p, ZK_RGB32 const* c) {
+                ++polygons();
+                ZR_Standard_Draw_2D_Polygon(r, given, n, p, c);
+            });
+        device->set_action<Id::draw_2d_gouraud_polytriangle>(
+            [](ZK_Renderer_Data const* r, ZK_Rendition const* given, int n, ZK_Point const* p, ZK_RGB32 const* c) {
+                ++polygons();
+                ZR_Standard_Draw_2D_Gouraud_Polytriangle(r, given, n, p, c);
+            });
+    }
+    static long& polygons() {
+        static long count = 0;
+        return count;
+    }
+};
+
+TEST(LineExpansion2D, ALineFarWiderThanTheWindowDrawsOnlyWhatReachesIt) {
+    struct Case {
+        char const* name;
+        int weight;
+        ZK_Line_Cap_Style dash_cap;
+        std::vector<ZK_Point> points;
+        long most_polygons;
+        bool shaded = false; // from black to white along the line
+        float thickness = 1;
+    };
+    // Dashes of 3 and gaps of 3 pixels along 6000 pixels, through the 64-pixel window or with an edge across it. Bodies
+    // reach the window only across the line, so that their number is the window's; dash caps reach it from half a
+    // width along the line as well. Out and back, the dashes keep their phase over the stretch that is passed over.
+    float const infinite = std::numeric_limits<float>::infinity();
+    Case const cases[] = {
+        {"bodies", 1 << 30, ZK_Line_Cap_Style::none, {{-3000, 30, 0}, {3000, 30, 0}}, 30},
+        {"bodies, down", 1 << 30, ZK_Line_Cap_Style::none, {{20, 3000, 0}, {20, -3000, 0}}, 30},
+        {"no finite width", 1, ZK_Line_Cap_Style::none, {{20, 3000, 0}, {20, -3000, 0}}, 30, false, infinite},
+        {"bodies, across", 1 << 20, ZK_Line_Cap_Style::none, {{-3000, -2990, 0}, {3000, 3010, 0}}, 40},
+        {"out and back", 40, ZK_Line_Cap_Style::none, {{-3000, 30, 0}, {3000, 30, 0}, {-3000, 90, 0}}, 60},
+        {"shaded", 1000, ZK_Line_Cap_Style::none, {{-3000, 30, 0}, {3000, 30, 0}}, 30, true},
+        {"round dash caps", 1000, ZK_Line_Cap_Style::round, {{-3000, -470, 0}, {3000, -470, 0}}, 3 * (1000 + 80) / 6},
+        {"square dash caps", 1000, ZK_Line_Cap_Style::square, {{3000, 510, 0}, {-3000, 510, 0}}, 3 * (1000 + 80) / 6},
+    };
+    for (Case const& c : cases) {
+        int const n = int(c.points.size());
+        ZK_Point const* points = c.points.data();
+        auto const style = [&](Counted_Pixels& f) {
+            f.device->current_renderer_options.set_line_thickness(c.thickness);
+            ZK_Rendition& rendition = f.rendition;
+            style_line(rendition, 17, c.weight);
+            rendition.modify_line().dash_start_cap = c.dash_cap;
+            rendition.modify_line().dash_end_cap = c.dash_cap;
+        };
+        // The device expander takes the same points and walks every piece of the line, as wide as it can be and
+        // still tell its far edges to a pixel: any wider line covers the window alike.
+        Counted_Pixels every;
+        style(every);
+        every.rendition.modify_line().weight = std::min(c.weight, 1 << 20);
+        std::vector<ZK_RGB32> const colors = {ZK_RGB32(0, 0, 0), ZK_RGB32(255, 255, 255), ZK_RGB32(0, 0, 0)};
+        auto const draw = [&](Counted_Pixels& f, auto plain, auto shaded) {
+            if (c.shaded)
+                shaded(f.device, &f.rendition, n, points, colors.data());
+            else
+                plain(f.device, &f.rendition, n, points);
+        };
+        draw(every, ZR_Standard_Draw_DC_Polyline, ZR_Standard_Draw_DC_Gouraud_Polyline);
+        long const walked = Counted_Pixels::polygons();
+        Counted_Pixels culled;
+        style(culled);
+        draw(culled, ZR_Standard_Draw_2D_Polyline, ZR_Standard_Draw_2D_Gouraud_Polyline);
+        EXPECT_LE(Counted_Pixels::polygons(), c.most_polygons) << c.name << ", of " << walked;
+        EXPECT_GT(walked, 1000) << c.name;
+        // A line of no finite width has no picture to keep, only a walk that must end.
+        if (std::isinf(c.thickness))
+            continue;
+        EXPECT_EQ(culled.device->colors, every.device->colors) << c.name;
+        auto const unwritten = std::count(culled.device->counts.begin(), culled.device->counts.end(), 0);
+        EXPECT_GT(unwritten, 64) << c.name;
+        EXPECT_LT(unwritten, 64 * 63) << c.name;
     }
 }
 

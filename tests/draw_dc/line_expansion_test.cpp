@@ -174,6 +174,29 @@ TEST(LineExpansion, PatternsThatCannotAdvanceDrawTheLineSolid) {
     }
 }
 
+TEST(LineExpansion, ShortDashesWithCapsKeepUpWithTheLine) {
+    // Dashes and gaps of half a pixel each, every one a short piece, along 100 pixels: the caps of the last dashes
+    // lie near the line's end, not at its start.
+    Fixture f;
+    use_dashes(f.rendition, {1, 1});
+    f.rendition.modify_line().weight = 5;
+    f.rendition.modify_line().dash_start_cap = ZK_Line_Cap_Style::square;
+    f.rendition.modify_line().dash_end_cap = ZK_Line_Cap_Style::square;
+    f.rendition.modify_line().end_cap = ZK_Line_Cap_Style::none;
+    ZK_Point const points[2] = {{1, 30, 0}, {101, 30, 0}};
+    ZR_Standard_Draw_DC_Polyline(f.device, &f.rendition, 2, points);
+    float furthest = 0;
+    int caps = 0;
+    for (Call const& call : f.calls()) {
+        if (call.id == Id::draw_2d_polygon && call.points.size() == 5) {
+            furthest = std::max(furthest, call.points[0].x);
+            ++caps;
+        }
+    }
+    EXPECT_GT(caps, 100);
+    EXPECT_GT(furthest, 99.0F);
+}
+
 // The distance from `q` to the polyline.
 float distance_to(std::vector<ZK_Point> const& line, float x, float y) {
     float best = std::numeric_limits<float>::max();

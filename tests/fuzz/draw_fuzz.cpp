@@ -446,7 +446,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         device->current_renderer_options.set_local_coordinates(true);
 
     ZK_Rendition rendition(device);
-    choose_rendition(in, rendition, device->window());
+    choose_rendition(in, rendition, device->window(), device->current_renderer_options.line_thickness());
     Scene scene{in, *device, rendition, device->window()};
     if (trace) {
         ZK_Net_Data const& net = *rendition.net();

@@ -9,6 +9,8 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -56,14 +58,20 @@ public:
         return provider.PickValueInArray({-1, -size - 1, std::numeric_limits<int>::min()});
     }
 
-    // A width or size in pixels: often small, else up to most_size of either sign, and a factor that scales it. Work
-    // grows with widths far beyond any window (each dash of a line wider than the window covers it from as far as
-    // the width reaches), so width times factor stays below 2^14; a factor that is not a number comes through.
-    int pixel_size() { return flag() ? in_range(0, 24) : in_range(-most_size, most_size); }
+    // A width or size in pixels: often small, else any, and a factor that scales it.
+    int pixel_size() { return flag() ? in_range(0, 24) : any_int(); }
+    // A width that, times `factor`, lies within most_capped_width either way; 0 for a factor that is not finite.
+    int capped_width(float factor) {
+        float const f = std::fabs(factor);
+        if (!(f < std::numeric_limits<float>::infinity()))
+            return 0;
+        int const most = f > 1 ? static_cast<int>(most_capped_width / f) : static_cast<int>(most_capped_width);
+        return flag() ? in_range(0, std::min(24, most)) : in_range(-most, most);
+    }
     float factor() {
         if (rarely(4))
             return provider.PickValueInArray({0.0F, -1.0F, std::numeric_limits<float>::quiet_NaN()});
-        return provider.ConsumeFloatingPointInRange<float>(-most_factor, most_factor);
+        return any_float();
     }
 
     ZK_RGB32 color() { return ZK_RGB32(byte(), byte(), byte(), byte()); }
@@ -95,8 +103,7 @@ public:
 
 private:
     static constexpr int depth_top = (1 << 24) - 1;
-    static constexpr int most_size = 1 << 10;
-    static constexpr float most_factor = 16;
+    static constexpr float most_capped_width = 1 << 11;
     static constexpr double infinity = std::numeric_limits<double>::infinity();
     static constexpr double special[] = {0.0,    1.0,          -1.0,          0.5,
                                          -0.0,   1e-7,         1e30,          -1e30,

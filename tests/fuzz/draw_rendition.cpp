@@ -33,7 +33,7 @@ void choose_colors(Draw_Input& in, ZK_Rendition& rendition) {
         rendition.set_background_color(in.color(), false);
 }
 
-void choose_line(Draw_Input& in, ZK_Rendition& rendition) {
+void choose_line(Draw_Input& in, ZK_Rendition& rendition, float line_thickness) {
     if (in.flag())
         return;
     rendition.set_line_pattern(in.rarely(6) ? in.any_int()
@@ -50,7 +50,12 @@ void choose_line(Draw_Input& in, ZK_Rendition& rendition) {
     line.dash_start_cap = static_cast<ZK_Line_Cap_Style>(in.in_range(-1, 5));
     line.dash_end_cap = static_cast<ZK_Line_Cap_Style>(in.in_range(-1, 5));
     line.join = static_cast<ZK_Line_Join_Style>(in.in_range(-1, 5));
-    line.weight = in.pixel_size();
+    // Every dash within half a width of the window reaches into it with its caps, so that the work of a line with
+    // dash caps grows with its width however little of the line lies in the window; its width stays within 2^11.
+    // Without dash caps only the pieces that cross the window are drawn, whatever the width.
+    bool const dash_caps =
+        line.dash_start_cap != ZK_Line_Cap_Style::none || line.dash_end_cap != ZK_Line_Cap_Style::none;
+    line.weight = dash_caps ? in.capped_width(line_thickness) : in.pixel_size();
     if (in.flag()) {
         line.miter_angle_limit = in.any_float();
         line.miter_length_limit = in.any_float();
@@ -284,9 +289,9 @@ void choose_lights(Draw_Input& in, ZK_Rendition& rendition) {
 
 } // namespace
 
-void choose_rendition(Draw_Input& in, ZK_Rendition& rendition, ZK_Int_Rectangle const& window) {
+void choose_rendition(Draw_Input& in, ZK_Rendition& rendition, ZK_Int_Rectangle const& window, float line_thickness) {
     choose_colors(in, rendition);
-    choose_line(in, rendition);
+    choose_line(in, rendition, line_thickness);
     choose_face(in, rendition);
     choose_marker_and_misc(in, rendition);
     choose_transform(in, rendition, window);
