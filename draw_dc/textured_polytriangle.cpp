@@ -101,8 +101,10 @@ public:
                 a.w = w ? w[point] : 1.0F;
                 std::fill_n(a.lighting, 6, 0.0F);
             }
-            data.face_normal = triangle_normal(p, world + k);
             ZK_Span_Rasterizer* rasterizer = choose(v, p);
+            // Only the rasterizer lit per pixel reads the face normal.
+            if (rasterizer == ZR_Rasterize_DC_Spans_C24_TR)
+                data.face_normal = triangle_normal(p, world + k);
             ZK_Rendition const* target =
                 rasterizer == ZR_Rasterize_DC_Spans_C24_T || rasterizer == ZR_Rasterize_DC_Spans_C24_TR
                     ? rendition
