@@ -94,9 +94,10 @@ private:
     // Which kinds the faces will be, from their materials, so that only the colour forms they need are derived.
     void classify_faces(ZK_Complex_Segment_Set_Data const& set) {
         bool const lit = frame.local->color->light_set && (set.vertex_normals || set.segment_normals);
+        bool const parameters_readable = static_cast<bool>(readable_parameters(set)); // the same for every face
         for_each_face(set, [&](int f, int, int) {
             ZK_Material const material = face_material(set, f);
-            if (material && readable_parameters(set) && material.diffuse_texture())
+            if (material && parameters_readable && material.diffuse_texture())
                 any_textured = true;
             else if (material && lit)
                 any_lit = true;
