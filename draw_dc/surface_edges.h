@@ -26,9 +26,11 @@ struct Surface_Vertex {
 
 // What a strip's rasterizer does not read, so that the edges leave it be and the spans leave it unwritten. The
 // normals, lighting and parameters so named are zero at every vertex too; a divided parameter is always stepped
-// and written, as 0 / 0 is not 0. Colours and positions are named only when the rasterizer reads neither.
+// and written, as 0 / 0 is not 0. Colours and positions are named only when the rasterizer reads neither. A third
+// parameter so named is neither stepped nor written, divided or not, for a rasterizer that reads u and v alone.
 struct Unread_Attributes {
     static constexpr unsigned none = 0, normals = 1, lighting = 2, parameters = 4, colors = 8, positions = 16;
+    static constexpr unsigned third_parameter = 32;
 };
 
 template <bool Carry_W, bool Divide_Parameters, bool Divide_Positions, unsigned Unread = Unread_Attributes::none>
@@ -41,6 +43,7 @@ struct Surface_Attributes {
     static constexpr bool step_parameters = Divide_Parameters || (Unread & Unread_Attributes::parameters) == 0;
     static constexpr bool step_positions = (Unread & Unread_Attributes::positions) == 0;
     static_assert(step_positions || !Divide_Positions);
+    static constexpr int parameter_count = (Unread & Unread_Attributes::third_parameter) != 0 ? 2 : 3;
 
     static void setup(ZK_Span_Edge& edge, Vertex const& from, Vertex const& to, int rows) {
         if constexpr (step_colors)
@@ -52,10 +55,11 @@ struct Surface_Attributes {
         float const b_position[3] = {to.position.x, to.position.y, to.position.z};
         float const a_normal[3] = {from.normal.x, from.normal.y, from.normal.z};
         float const b_normal[3] = {to.normal.x, to.normal.y, to.normal.z};
-        for (int i = 0; i < 3; ++i) {
-            if constexpr (step_parameters)
+        if constexpr (step_parameters)
+            for (int i = 0; i < parameter_count; ++i)
                 start(edge.parameter[i], edge.parameter_accumulator[i], a_parameter[i], b_parameter[i], count,
                       Divide_Parameters);
+        for (int i = 0; i < 3; ++i) {
             if constexpr (step_positions)
                 start(edge.position[i], edge.position_accumulator[i], a_position[i], b_position[i], count,
                       Divide_Positions);
@@ -85,11 +89,13 @@ struct Surface_Attributes {
             edge.w_ratio.advance();
             divide(edge.w, edge.w_accumulator, edge.w_ratio.value);
         }
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < parameter_count; ++i) {
             if constexpr (Divide_Parameters)
                 divide(edge.parameter[i], edge.parameter_accumulator[i], edge.w_ratio.value);
             else if constexpr (step_parameters)
                 edge.parameter[i].advance();
+        }
+        for (int i = 0; i < 3; ++i) {
             if constexpr (Divide_Positions)
                 divide(edge.position[i], edge.position_accumulator[i], edge.w_ratio.value);
             else if constexpr (step_positions)
@@ -100,9 +106,10 @@ struct Surface_Attributes {
     static void copy(ZK_Span_Edge& out, ZK_Span_Edge const& edge) {
         if constexpr (step_colors)
             Color_Attributes::copy(out, edge);
-        for (int i = 0; i < 3; ++i) {
-            if constexpr (step_parameters)
+        if constexpr (step_parameters)
+            for (int i = 0; i < parameter_count; ++i)
                 out.parameter[i].value = edge.parameter[i].value;
+        for (int i = 0; i < 3; ++i) {
             if constexpr (step_positions)
                 out.position[i].value = edge.position[i].value;
             if constexpr (step_normals)

@@ -193,12 +193,15 @@ void ZR_Standard_Draw_DCI_Textured_Polytriangle(ZK_Renderer_Data const* renderer
     }
     Textured_Strip strip(renderer, rendition, colors, parameters, parameter_width, normals);
     auto const draw = [&](auto attributes) { strip.draw<decltype(attributes)>(count, points, world.data(), w); };
-    // Without normals there is no lighting either, and texels read directly need neither colours nor positions.
+    // Without normals there is no lighting either, and texels read directly need neither colours, positions nor the
+    // third parameter.
     constexpr unsigned unlit = Unread_Attributes::normals | Unread_Attributes::lighting;
+    constexpr unsigned texels_only =
+        unlit | Unread_Attributes::colors | Unread_Attributes::positions | Unread_Attributes::third_parameter;
     if (normals)
         with_surface_attributes(flags, draw);
     else if (textured_spans_read_parameters_only(*rendition, strip.patterned()))
-        with_surface_attributes<unlit | Unread_Attributes::colors | Unread_Attributes::positions>(flags, draw);
+        with_surface_attributes<texels_only>(flags, draw);
     else
         with_surface_attributes<unlit>(flags, draw);
 }

@@ -50,6 +50,7 @@ float unit_channel(ZK_Fixed_Step const& channel) {
 // What a kind reads of a span walk; the walk steps nothing else.
 struct Need {
     static constexpr unsigned color = 1, normal = 2, lighting = 4, parameters = 8, positions = 16;
+    static constexpr unsigned third_parameter = 32; // besides `parameters`, which are u and v
 };
 
 // Pixels are shaded in groups of `Size`. The walk steps each value from one pixel to the next, one addition after
@@ -109,6 +110,7 @@ template <unsigned Walked, unsigned Corrected> class Span_Walk {
     static constexpr bool walks(unsigned need) { return (Walked & need) != 0; }
     static constexpr bool correct_parameters = (Corrected & Need::parameters) != 0;
     static constexpr bool correct_positions = (Corrected & Need::positions) != 0;
+    static constexpr int parameter_count = (Walked & Need::third_parameter) != 0 ? 3 : 2;
     static_assert((Corrected & ~Walked) == 0);
 
 public:
@@ -124,12 +126,13 @@ public:
             for (int i = 0; i < 4; ++i)
                 start_linear(color[i], unit_channel(*channels_a[i]), unit_channel(*channels_b[i]), inverse);
         }
+        if constexpr (walks(Need::parameters))
+            for (int i = 0; i < parameter_count; ++i)
+                start_walked<correct_parameters>(parameter[i], parameter_origin[i], a.parameter[i].value,
+                                                 b.parameter[i].value, inverse);
         for (int i = 0; i < 3; ++i) {
             if constexpr (walks(Need::normal))
                 start_linear(normal[i], a.normal[i].value, b.normal[i].value, inverse);
-            if constexpr (walks(Need::parameters))
-                start_walked<correct_parameters>(parameter[i], parameter_origin[i], a.parameter[i].value,
-                                                 b.parameter[i].value, inverse);
             if constexpr (walks(Need::positions))
                 start_walked<correct_positions>(position[i], position_origin[i], a.position[i].value,
                                                 b.position[i].value, inverse);
@@ -156,7 +159,7 @@ public:
         if constexpr (walks(Need::lighting))
             take(group.lighting, lighting);
         if constexpr (walks(Need::parameters))
-            take(group.parameter, parameter);
+            take_first<parameter_count>(group.parameter, parameter);
         if constexpr (walks(Need::positions))
             take(group.position, position);
         if constexpr (Corrected != 0) {
@@ -165,9 +168,9 @@ public:
             for (int k = 0; k < Size; ++k)
                 inverse[k] = 1.0F / inverse[k];
             if constexpr (correct_parameters)
-                divide<First>(group.parameter, parameter_origin, inverse);
+                divide<First, parameter_count>(group.parameter, parameter_origin, inverse);
             if constexpr (correct_positions)
-                divide<First>(group.position, position_origin, inverse);
+                divide<First, 3>(group.position, position_origin, inverse);
         }
     }
 
@@ -191,13 +194,16 @@ private:
         }
         from.value = value;
     }
-    template <int Count, int Size> static void take(float (&to)[Count][Size], Linear (&from)[Count]) {
-        for (int i = 0; i < Count; ++i)
+    template <int Used, int Count, int Size> static void take_first(float (&to)[Count][Size], Linear (&from)[Count]) {
+        for (int i = 0; i < Used; ++i)
             take(to[i], from[i]);
     }
-    template <bool First, int Size>
+    template <int Count, int Size> static void take(float (&to)[Count][Size], Linear (&from)[Count]) {
+        take_first<Count>(to, from);
+    }
+    template <bool First, int Used, int Size>
     static void divide(float (&values)[3][Size], float const (&origin)[3], float const (&inverse)[Size]) {
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < Used; ++i) {
             for (int k = 0; k < Size; ++k)
                 values[i][k] = First && k == 0 ? origin[i] : origin[i] + values[i][k] * inverse[k];
         }
@@ -355,7 +361,8 @@ struct Phong_Kind {
 
 // Texture, unlit or lit per pixel.
 struct Textured_Kind {
-    static constexpr unsigned needs = Need::color | Need::normal | Need::parameters | Need::positions;
+    static constexpr unsigned needs =
+        Need::color | Need::normal | Need::parameters | Need::third_parameter | Need::positions;
     ZK_Shader_Data const* material;
     ZK_Rendition const* rendition;
     Parameter_Sets* sets;
@@ -378,7 +385,8 @@ struct Textured_Kind {
 
 // Texture lit per vertex: diffuse factors and specular terms laid over the unlit texture colour.
 struct Vertex_Lit_Kind {
-    static constexpr unsigned needs = Need::color | Need::lighting | Need::parameters | Need::positions;
+    static constexpr unsigned needs =
+        Need::color | Need::lighting | Need::parameters | Need::third_parameter | Need::positions;
     Textured_Kind texture;
 
     template <class Group> ZK_RGB32 color(Group const& group, int k) const {
@@ -400,7 +408,7 @@ struct Vertex_Lit_Kind {
 };
 
 // Texels read straight from a repeating RGB32 image whose sides are powers of two, scaled by the interpolated colour
-// when the texture modulates.
+// when the texture modulates. Only u and v are read.
 template <bool Modulate> struct Texel_Kind {
     static constexpr unsigned needs = Modulate ? Need::color | Need::parameters : Need::parameters;
     std::uint8_t* const* rows; // top row first
