@@ -82,19 +82,23 @@ bool odd(double n) { return std::fmod(n, 2.0) != 0; }
 
 double period_length(Dash_Phase const& phase) { return phase.style->period * static_cast<double>(phase.unit); }
 
+// Each skip leaves over no more than the rounding of what it started from, a fraction of about 2^-52; from the
+// largest float length to the finest pass that moves a float is far fewer skips than this.
+constexpr int max_skips = 16;
+
 } // namespace
 
 void pass_over(Dash_Phase& phase, float length) {
     Line_Style const& style = *phase.style;
-    double const period = period_length(phase);
+    // Whole passes through the entries are skipped as walking them would skip them. Where a pass is finer than the
+    // rounding of the segment's length, what one skip leaves over is still many passes long, and is skipped again
+    // at its own, finer rounding, until less than a pass and its rounding remains.
     double rest = length;
-    if (phase.end <= rest && period > 0) {
-        double const periods = std::trunc((rest - phase.end) / period);
-        if (periods > 0 && std::isfinite(periods)) {
-            rest -= periods * period;
-            if (odd(periods) && style.entry_count % 2 != 0)
-                phase.on = !phase.on;
-        }
+    for (int skips = 0; skips < max_skips; ++skips) {
+        double const moved = skip_passes(phase, rest - phase.end);
+        if (!(moved > 0))
+            break;
+        rest -= moved;
     }
     auto const remaining = static_cast<float>(rest);
     double const bound = most_changes(style, remaining);

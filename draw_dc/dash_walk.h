@@ -88,7 +88,7 @@ struct Along_Span {
     bool everywhere() const { return std::isinf(first) && std::isinf(last) && first < last; }
 };
 
-// Walks the phase over a segment of `length` that is not drawn, skipping whole periods.
+// Walks the phase over a segment of `length` that is not drawn, skipping whole passes through the entries.
 void pass_over(Dash_Phase& phase, float length);
 
 // Skips the whole periods that lie within `distance` of the phase's segment start, and returns the length skipped,

@@ -206,26 +206,40 @@ TEST(LineExpansion2D, AWalkThatLeavesTheWindowKeepsItsPhaseForTheWayBack) {
                 return false;
         return true;
     };
-    ZK_Point const points[3] = {{30, 20, 0}, {-1013, 20, 0}, {30, 44, 0}};
-    for (int weight : {1, 4}) {
-        Fixture f;
-        style_line(f.rendition, 1, weight);
-        ZR_Standard_Draw_DC_Polyline(f.device, &f.rendition, 3, points);
-        std::vector<Call> device;
-        for (Call const& call : f.calls())
-            if (in_window(call))
-                device.push_back(call);
-        pieces::log().clear();
-        ZR_Standard_Draw_2D_Polyline(f.device, &f.rendition, 3, points);
-        std::vector<Call> expanded;
-        for (Call const& call : f.calls())
-            if (in_window(call))
-                expanded.push_back(call);
-        ASSERT_EQ(device.size(), expanded.size()) << "weight " << weight;
-        EXPECT_GE(device.size(), 2U);
-        for (std::size_t i = 0; i < device.size(); ++i)
-            EXPECT_TRUE(near(device[i], expanded[i])) << "weight " << weight << " call " << i;
-    }
+    // The second way out passes over a whole segment beside the window, to just outside where the walk starts to
+    // cull, with a period that is not the sum of its entries.
+    std::vector<short> const dashes = {7, 4, 3};
+    for (bool beside : {false, true})
+        for (int weight : {1, 4}) {
+            SCOPED_TRACE(beside ? "beside the window" : "out and back");
+            float const edge = -6.0F * static_cast<float>(weight) - 1;
+            std::vector<ZK_Point> const line =
+                beside ? std::vector<ZK_Point>{{30, 20, 0}, {edge, 20, 0}, {-1013, 30, 0}, {edge, 40, 0}, {30, 44, 0}}
+                       : std::vector<ZK_Point>{{30, 20, 0}, {-1013, 20, 0}, {30, 44, 0}};
+            ZK_Point const* points = line.data();
+            int const n = static_cast<int>(line.size());
+            Fixture f;
+            style_line(f.rendition, 1, weight);
+            if (beside) {
+                f.rendition.modify_line().pattern = ZK_Line_Pattern_Code::user_dashes;
+                f.rendition.modify_line().dash_pattern = ZK_Dash_Pattern(3, dashes.data(), 9);
+            }
+            ZR_Standard_Draw_DC_Polyline(f.device, &f.rendition, n, points);
+            std::vector<Call> device;
+            for (Call const& call : f.calls())
+                if (in_window(call))
+                    device.push_back(call);
+            pieces::log().clear();
+            ZR_Standard_Draw_2D_Polyline(f.device, &f.rendition, n, points);
+            std::vector<Call> expanded;
+            for (Call const& call : f.calls())
+                if (in_window(call))
+                    expanded.push_back(call);
+            ASSERT_EQ(device.size(), expanded.size()) << "weight " << weight;
+            EXPECT_GE(device.size(), 2U);
+            for (std::size_t i = 0; i < device.size(); ++i)
+                EXPECT_TRUE(near(device[i], expanded[i])) << "weight " << weight << " call " << i;
+        }
 }
 
 TEST(LineExpansion2D, ColorizedJoinsTakeTheLeavingColour) {
@@ -279,6 +293,26 @@ TEST(LineExpansion2D, LongLinesGiveBackTheirBlocksWhenAnAllocationFails) {
     EXPECT_GT(hooks.allocations(), 0);
     EXPECT_EQ(hooks.live_blocks(), 0);
     EXPECT_FALSE(f.calls().empty());
+}
+
+TEST(LineExpansion2D, AStretchBesideTheWindowCostsLittleHoweverFineItsDashes) {
+    // Dashes far finer than the rounding of each segment's length, along tens of thousands of segments beside the
+    // window and then one into it, which draws the line solid: passing over each costs a few passes of the pattern,
+    // not a walk through dashes until the float position no longer moves.
+    std::vector<ZK_Point> points;
+    for (int i = 0; i < 1 << 15; ++i)
+        points.push_back({i % 2 == 0 ? -1000.0F : -744.0F, 20, 0});
+    points.push_back({30, 30, 0});
+    Fixture f;
+    style_line(f.rendition, 1, 3);
+    f.rendition.modify_line().pattern_scale = 1e-30F;
+    f.rendition.modify_line().end_cap_in_gaps = true; // the end cap whatever the phase
+    ZR_Standard_Draw_2D_Polyline(f.device, &f.rendition, static_cast<int>(points.size()), points.data());
+    std::vector<Call> const along = f.calls();
+    pieces::log().clear();
+    ZR_Standard_Draw_2D_Polyline(f.device, &f.rendition, 2, points.data() + points.size() - 2);
+    EXPECT_FALSE(f.calls().empty());
+    EXPECT_TRUE(same_calls(along, f.calls()));
 }
 
 } // namespace
