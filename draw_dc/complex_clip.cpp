@@ -46,12 +46,14 @@ std::uint8_t clamped_channel(float value) {
 // The piece's corners with the depth of the strip triangle's plane.
 void piece_points(ZK_Point const* a, ZK_Point const* b, ZK_Point const* c, ZK_Redraw_Context const& context,
                   ZK_Point (&out)[3]) {
-    out[0] = *a;
-    out[1] = *b;
-    out[2] = *c;
-    for (ZK_Point& point : out)
+    out[0] = context.bounds.held(*a);
+    out[1] = context.bounds.held(*b);
+    out[2] = context.bounds.held(*c);
+    for (ZK_Point& point : out) {
         point.z =
             context.depth_scale != 0 ? plane_value(context.depth, context.depth_scale, point) : context.flat_depth;
+        point = context.bounds.held(point);
+    }
 }
 
 struct Box {
@@ -77,7 +79,34 @@ template <class Real> bool add_points(ZK_Contour_Set_Data const& region, Box& bo
     return points != nullptr;
 }
 
+// Inside [low, high]; NaN goes to `low` when that is finite.
+float held_between(float value, float low, float high) {
+    if (std::isnan(value))
+        return std::isfinite(low) ? low : value;
+    return value < low ? low : value > high ? high : value;
+}
+
 } // namespace
+
+ZK_Piece_Bounds ZK_Piece_Bounds::of(int count, ZK_Point const* points) {
+    ZK_Piece_Bounds box{unbounded, -unbounded, unbounded, -unbounded, unbounded, -unbounded};
+    for (int i = 0; i < count; ++i) {
+        ZK_Point const& p = points[i];
+        // fmin and fmax skip NaN.
+        box.left = std::fmin(box.left, p.x);
+        box.right = std::fmax(box.right, p.x);
+        box.bottom = std::fmin(box.bottom, p.y);
+        box.top = std::fmax(box.top, p.y);
+        box.nearest = std::fmin(box.nearest, p.z);
+        box.farthest = std::fmax(box.farthest, p.z);
+    }
+    return box;
+}
+
+ZK_Point ZK_Piece_Bounds::held(ZK_Point const& point) const {
+    return {held_between(point.x, left, right), held_between(point.y, bottom, top),
+            held_between(point.z, nearest, farthest)};
+}
 
 ZK_Rendition ZR_Rendition_Without_Complex_Clip(ZK_Rendition const& rendition) {
     ZK_Rendition copy = rendition;
@@ -194,6 +223,7 @@ void redraw_strip_in_clip(ZK_Renderer_Data const* renderer, ZK_Rendition const& 
         if (!boxed || region_box.may_meet(triangle_box)) {
             ZK_Contour_Set pieces = pieces_of(region, corners);
             if (pieces && pieces->contour_count > 0) {
+                context.bounds = ZK_Piece_Bounds::of(3, corners);
                 prepare(context, k, corners);
                 triangulate_pieces(pieces, callback, &context);
             }

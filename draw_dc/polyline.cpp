@@ -23,17 +23,23 @@ namespace {
 using namespace zorvi::detail;
 using Id = ZK_Action_Id;
 
-// The parts of `lines` inside the region, each handed to `draw` as (count, points).
+// The parts of `lines` inside the region, each handed to `draw` as (count, points), held to the box of the lines
+// so that no point of a piece lies beyond what was cut.
 template <class Draw> bool for_each_piece(ZK_Contour_Set const& region, ZK_Contour_Set const& lines, Draw draw) {
     ZK_Contour_Set pieces;
     region.parts_inside(pieces, lines);
     if (!pieces || pieces->contour_count <= 0 || !pieces->points)
         return false;
+    ZK_Piece_Bounds const bounds = ZK_Piece_Bounds::of(lines->total_points, lines->points);
     int start = 0;
     for (int c = 0; c < pieces->contour_count; ++c) {
         int const n = pieces->counts[c];
-        if (n > 0)
-            draw(n, pieces->points + start);
+        if (n > 0) {
+            ZK_Scratch_Array<ZK_Point, 64> held(n);
+            for (int k = 0; k < n; ++k)
+                held[k] = bounds.held(pieces->points[start + k]);
+            draw(n, held.data());
+        }
         start += std::max(n, 0);
     }
     return true;

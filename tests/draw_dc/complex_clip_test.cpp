@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -155,6 +156,93 @@ TEST(Complex_Clip, DotsAreTestedAgainstTheRegion) {
 } // namespace
 
 namespace {
+
+// Regions with infinite and far points, whose cuts once returned the region's own corners beyond the piece cut.
+struct Wild_Cut {
+    std::vector<int> counts;
+    std::vector<ZK_Point> region;
+    std::vector<ZK_Point> piece; // a DC triangle, or a segment drawn as a Gouraud polyline
+};
+
+constexpr float inf = std::numeric_limits<float>::infinity();
+
+std::vector<Wild_Cut> const wild_cuts = {
+    {{4, 3},
+     {{0x1.586868p+4F, 0x1.deea3p+4F, 0x1.473ffep+5F},
+      {0x1.a30c88p+4F, 0x1.3c1c1cp+4F, 0x1.d5fffep+23F},
+      {-inf, 0x1.3ababap+0F, 0x1.3abab8p+0F},
+      {0x1.947614p+3F, 0x1.4d960ep+5F, 0x1.880588p+22F},
+      {0x1.21919p+5F, 4, 0},
+      {0x1p+31F, 0x1.ad7f2ap-24F, 0x1.ad7f2ap-24F},
+      {0x1.219192p+5F, 0x1.0df586p+5F, 0x1.898a3p+22F}},
+     {{5, 4, 0}, {5, 46, 0}, {49, 4, 0}}},
+    {{6, 0},
+     {{0x1.069d6cp+3F, 0x1.626262p+0F, 0x1.900ffp+20F},
+      {0x1.1ba01p+3F, 0x1.ffffp+0F, 0x1.91924ep+20F},
+      {-inf, 0x1.ad7f2ap-24F, 0x1.ad7f2ap-24F},
+      {0x1.032324p+3F, 0x1.19193p+0F, 0x1.919194p+20F},
+      {0x1.0c484cp+3F, 0x1.484848p+0F, 0},
+      {0, -inf, 0x1.450002p+6F}},
+     {{10, 1, 0}, {8, 3, 0}, {8, 1, 0}}},
+    {{4, 2},
+     {{0, 0, 0},
+      {0, 0, 0x1.45351ep+7F},
+      {0x1.7fe0fap+5F, 0x1.4a6972p+5F, 0x1.d0c862p+23F},
+      {0x1.55e37p+4F, 0x1.09534ap+2F, 0},
+      {0x1.4001a2p+2F, 0x1.7bd704p+4F, 0x1.698f5ap+21F},
+      {0x1.586764p+4F, 0x1.3b409cp+4F, 0x1.737372p+23F}},
+     {{46, 46, 0x1p+24F}, {5, 4, 4}, {46, 46, 46}}},
+    {{4, 5},
+     {{0x1.78676p+4F, 4, 0x1.473ffep+5F},
+      {4, 0x1p+24F, -0x1.01fff4p-1F},
+      {50, 0x1.67ffe2p+5F, 0x1.d1d0fap+23F},
+      {0x1.c3f512p+4F, 0x1.0df5f6p+5F, 0x1.737372p+23F},
+      {0x1.725408p+5F, 0x1.3c1c1cp+4F, 0x1.898998p+22F},
+      {0x1.119408p+5F, 0x1.4a6a6ap+5F, 0x1.d1d0c2p+23F},
+      {2, 0x1.93e594p+99F, -0x1.dcd65p+29F},
+      {0x1.776p+4F, 4, 0x1.47473ep+13F},
+      {0x1p+24F, -0x1.dcd65p+29F, 0}},
+     {{7, 4, 0}, {7, 46, 0}, {51, 4, 0}}},
+    // A segment that differs only in depth, running to 2^31.
+    {{4, 3},
+     {{0x1.586868p+4F, 0x1.deea3p+4F, 0x1.439ffep+5F},
+      {4, 0x1p+24F, 0x1p+24F},
+      {0x1.7fdfc2p+5F, 0x1.4769aap+3F, 0x1.d1dp+23F},
+      {0, 0, 0},
+      {0x1.3aa8a8p+0F, 0, 0x1.10909p+0F},
+      {0x1p+31F, -0x1.dcd65p+29F, 0x1.350506p+7F},
+      {0x1.585548p+5F, 0x1.0df5f6p+5F, 0x1.737372p+23F}},
+     {{26, 26, 26}, {26, 26, 0x1p+31F}}},
+};
+
+TEST(Complex_Clip, PiecesOfAWildRegionStayInsideWhatWasCut) {
+    for (std::size_t row = 0; row < wild_cuts.size(); ++row) {
+        Wild_Cut const& c = wild_cuts[row];
+        Pixel_Fixture fixture(64, 64);
+        fixture.rendition.set_complex_clip(
+            ZK_Contour_Set(static_cast<int>(c.counts.size()), c.counts.data(), c.region.data(), true), false);
+        ZK_RGB32 const colors[3] = {{250, 0, 10}, {0, 250, 10}, {0, 0, 250}};
+        int const n = static_cast<int>(c.piece.size());
+        if (n == 3)
+            ZR_Standard_Draw_DC_Colorized_Polytriangle(fixture.device, &fixture.rendition, 3, c.piece.data(), colors,
+                                                       true);
+        else
+            ZR_Standard_Draw_DC_Gouraud_Polyline(fixture.device, &fixture.rendition, n, c.piece.data(), colors);
+        float left = 64, right = 0, bottom = 64, top = 0;
+        for (ZK_Point const& p : c.piece) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            bottom = std::min(bottom, p.y);
+            top = std::max(top, p.y);
+        }
+        int stray = fixture.device->outside;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (x < left || x > right || y < bottom || y > top)
+                    stray += fixture.device->writes(x, y);
+        EXPECT_EQ(stray, 0) << "row " << row;
+    }
+}
 
 TEST(Complex_Clip, TrianglesOutsideTheRegionCostNoAllocation) {
     Clip_Region const region;

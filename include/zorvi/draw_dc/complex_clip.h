@@ -4,6 +4,8 @@
 #include <zorvi/math/color.h>
 #include <zorvi/math/point.h>
 
+#include <limits>
+
 class ZK_Renderer_Data;
 class ZK_Rendition;
 
@@ -18,6 +20,19 @@ struct ZK_Color_Plane {
     float p, q, r, s;
 };
 
+// The box of the primitive that was cut. A cut can return points beyond the primitive, where the region's edges
+// are long, huge or nearly parallel to its edges; the pieces' points are held to this box, which is inside the
+// window whenever the primitive is. Unbounded by default; NaN coordinates go to the low side of a bounded box.
+struct ZK_Piece_Bounds {
+    static constexpr float unbounded = std::numeric_limits<float>::infinity();
+    float left = -unbounded, right = unbounded, bottom = -unbounded, top = unbounded, nearest = -unbounded,
+          farthest = unbounded;
+
+    // The box of `count` points; NaN coordinates do not widen it.
+    ZORVI_API static ZK_Piece_Bounds of(int count, ZK_Point const* points);
+    ZORVI_API ZK_Point held(ZK_Point const& point) const;
+};
+
 // What the pieces of one strip triangle are redrawn with.
 struct ZK_Redraw_Context {
     ZK_Renderer_Data const* renderer;
@@ -27,7 +42,8 @@ struct ZK_Redraw_Context {
     float scales[4];
     ZK_Color_Plane depth; // the triangle's depth: pieces take z from it, not from the region's corners
     float depth_scale;
-    float flat_depth; // the depth of a degenerate triangle
+    float flat_depth;            // the depth of a degenerate triangle
+    ZK_Piece_Bounds bounds = {}; // of the strip triangle: the pieces' points and depths stay inside it
 };
 
 // The planes of the four channels through the triangle's (x, y, channel) points, in red, green, blue, alpha order.
