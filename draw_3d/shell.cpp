@@ -543,14 +543,17 @@ private:
         switch (face.kind) {
         case Face_Kind::textured: {
             corner_colors(t, c);
+            ZK_Vector const* face_normal = face.face_normals_only ? turned_face_normal(t) : nullptr;
             for (int corner = 0; corner < 3; ++corner) {
                 if (c[corner])
                     colors[corner] = *c[corner];
-                if (face.vertex_normals || face.face_normals_only)
-                    normals[corner] = face.vertex_normals ? *turned_vertex_normal(t, corner) : *turned_face_normal(t);
+                if (face.vertex_normals)
+                    normals[corner] = *turned_vertex_normal(t, corner);
+                else if (face_normal)
+                    normals[corner] = *face_normal;
                 std::copy_n(parameter_sets(t, corner), width, &run_parameters[std::ptrdiff_t{corner} * width]);
             }
-            bool const with_normals = face.vertex_normals || face.face_normals_only;
+            bool const with_normals = face.vertex_normals || face_normal;
             Textured{run_parameters.data(), width, c[0] ? colors : nullptr, w, with_normals ? normals : nullptr}
                 .draw<space>(r, rendition, 3, p);
             break;
@@ -559,10 +562,11 @@ private:
             corner_colors(t, c);
             Point const positions[3] = {world[t.vertices[0]], world[t.vertices[1]], world[t.vertices[2]]};
             for (int corner = 0; corner < 3; ++corner) {
-                colors[corner] = *c[corner];
+                if (c[corner])
+                    colors[corner] = *c[corner];
                 normals[corner] = *turned_vertex_normal(t, corner);
             }
-            Phong_Of<Point>{normals, colors, positions, w}.template draw<space>(r, rendition, 3, p);
+            Phong_Of<Point>{normals, c[0] ? colors : nullptr, positions, w}.template draw<space>(r, rendition, 3, p);
             break;
         }
         case Face_Kind::per_vertex:
