@@ -34,6 +34,9 @@ template <class Real> constexpr Space strip_space = std::is_same_v<Real, double>
 enum class Byte_Rounding { step, sum };
 
 template <Byte_Rounding Rounding, class Real> ZK_RGB32 interpolate(ZK_RGB32 const& a, ZK_RGB32 const& b, Real t) {
+    // A crossing of corners at infinity has no place on its edge (infinity over infinity); its colour is held to the
+    // edge's ends, NaN to the first.
+    t = t > 1 ? Real(1) : t >= 0 ? t : Real(0);
     auto const channel = [t](std::uint8_t from, std::uint8_t to) {
         Real const step = static_cast<Real>(int{to} - int{from}) * t;
         if constexpr (Rounding == Byte_Rounding::step)

@@ -16,7 +16,8 @@ using strip_test::calls;
 struct Cut_Fixture : strip_test::Fixture {
     Cut_Fixture() {
         strip_test::capture<draw_2d_polytriangle, draw_2dd_polytriangle, draw_2d_gouraud_polytriangle,
-                            draw_2d_colorized_polytriangle, draw_2d_textured_polytriangle>(*device);
+                            draw_2dd_gouraud_polytriangle, draw_2d_colorized_polytriangle,
+                            draw_2d_textured_polytriangle>(*device);
     }
 
     // A set of screen planes, as a validation would leave them.
@@ -103,6 +104,19 @@ TEST(PlaneCut, CarriesColoursAndPerspectiveParameters) {
     EXPECT_FLOAT_EQ(calls()[0].parameters[1].u, 0.25F);
     EXPECT_FLOAT_EQ(calls()[0].w[1], 2.0F);
     EXPECT_EQ(calls()[0].colors, std::vector<ZK_RGB32>(4, a)) << "one colour reaches every corner";
+}
+
+TEST(PlaneCut, ACrossingBetweenCornersAtInfinityTakesTheColourOfItsFirstEnd) {
+    // The plane's value at the second corner overflows to +inf and at the first to -inf, so both crossings are at
+    // infinity over infinity: each takes the colour of the corner it leaves, not a byte made of NaN. The cut
+    // polygon (corner 0, crossing 0-1, crossing 1-2, corner 2) is drawn as the strip 0, 1, 3, 2.
+    Cut_Fixture f;
+    f.set_planes({{2, 0, 0, -10}});
+    ZK_Point_D const p[3] = {{-1.7e308, 0, 0}, {1.7e308, 0, 0}, {0, 10, 0}};
+    ZK_RGB32 const a(200, 200, 200, 200), b(100, 100, 100, 100);
+    f.cut(p, {1, 1, 1}, {&a, &b, &a});
+    ASSERT_EQ(calls().size(), 1U);
+    EXPECT_EQ(calls()[0].colors, (std::vector<ZK_RGB32>{a, a, a, b}));
 }
 
 TEST(PlaneCut, AnEmptySetCutsNothingAndManyPlanesTakeBlocks) {
