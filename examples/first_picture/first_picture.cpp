@@ -6,10 +6,12 @@
 #include <zorvi/render.h>
 #include <zorvi/shading.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     std::wstring const folder = std::filesystem::path(argc > 1 ? argv[1] : "drivers").wstring();
     auto const create = reinterpret_cast<Offscreen_Create>(
         ZR_Load_Dynamic_Routine(offscreen_module_file, offscreen_create_routine, folder.c_str(), nullptr));
@@ -47,7 +49,11 @@ int main(int argc, char** argv) {
     device->call<ZK_Action_Id::draw_3d_shell>(&rendition, &cube);
 
     std::fprintf(out, "P6 320 240 255\n");
-    for (ZK_RGB32 const* p = pixels(device); p != pixels(device) + 320 * 240; ++p)
+    ZK_RGB32 const* const frame = pixels(device);
+    for (ZK_RGB32 const* p = frame; p != frame + std::ptrdiff_t{320} * 240; ++p)
         std::fputc(p->red, out), std::fputc(p->green, out), std::fputc(p->blue, out);
     return std::fclose(out) == 0 ? 0 : 1;
+} catch (std::exception const& error) { // no memory, or a folder name that does not convert
+    std::fprintf(stderr, "first_picture: %s\n", error.what());
+    return 1;
 }

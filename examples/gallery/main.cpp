@@ -5,9 +5,10 @@
 #include "scenes.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     std::filesystem::path const output = argc > 1 ? argv[1] : "zorvi-gallery.png";
     std::wstring const driver_folder = std::filesystem::path(ZORVI_DRIVER_FOLDER).wstring();
     std::vector<gallery::Picture> pictures;
@@ -26,4 +27,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", std::filesystem::absolute(output).string().c_str());
     return 0;
+} catch (std::exception const& error) {
+    std::fprintf(stderr, "gallery: %s\n", error.what());
+    return 1;
 }

@@ -96,7 +96,8 @@ void hatches(ZK_Device_Data& device, ZK_Rendition& rendition, float width, float
         rendition.modify_misc().pattern_flags = k == 4   ? ZK_Pattern_Flags::opaque
                                                 : k == 5 ? ZK_Pattern_Flags::opaque | ZK_Pattern_Flags::inverted
                                                          : 0;
-        float const left = float(k % 3) * cell_w, bottom = height - float(k / 3 + 1) * cell_h;
+        std::size_t const row = k / 3, column = k % 3;
+        float const left = float(column) * cell_w, bottom = height - float(row + 1) * cell_h;
         fill(device, rendition, rectangle(left + 6, bottom + 6, cell_w - 12, cell_h - 12), ZK_RGB32(250, 220, 120));
     }
     rendition.modify_face().hatch_pattern = ZK_Hatch_Pattern(2, patterns[1].data(), true);
@@ -105,6 +106,7 @@ void hatches(ZK_Device_Data& device, ZK_Rendition& rendition, float width, float
     fill(device, rendition, across, ZK_RGB32(0, 0, 0));
     // A hexagon in the last cell whose hatch is clipped by the right edge.
     std::vector<ZK_Point> hexagon;
+    hexagon.reserve(6);
     for (int k = 0; k < 6; ++k)
         hexagon.push_back(
             {width - 10 + 45 * std::cos(pi * float(k) / 3), cell_h / 2 + 35 * std::sin(pi * float(k) / 3), 0});

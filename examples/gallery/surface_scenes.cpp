@@ -5,6 +5,7 @@
 #include <zorvi/shading.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <numbers>
 
@@ -72,7 +73,7 @@ ZK_Shared_Image checkers(int size, int cell, ZK_RGB32 a, ZK_RGB32 b) {
     for (int y = 0; y < image->height; ++y)
         for (int x = 0; x < image->width; ++x) {
             ZK_RGB32 const t = (x / cell + y / cell) % 2 ? a : b;
-            std::memcpy(image->rows[y] + 4 * x, &t, sizeof t);
+            std::memcpy(image->rows[y] + 4 * std::ptrdiff_t{x}, &t, sizeof t);
         }
     return image;
 }
