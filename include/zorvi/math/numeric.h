@@ -24,11 +24,6 @@ constexpr int saturate(std::int64_t value) {
 constexpr int saturating_add(int a, int b) { return saturate(std::int64_t{a} + b); }
 constexpr int saturating_subtract(int a, int b) { return saturate(std::int64_t{a} - b); }
 
-// Two's-complement arithmetic, for fixed-point values.
-constexpr int wrapping_add(int a, int b) { return static_cast<int>(std::int64_t{a} + b); }
-constexpr int wrapping_subtract(int a, int b) { return static_cast<int>(std::int64_t{a} - b); }
-constexpr int wrapping_multiply(int a, int b) { return static_cast<int>(std::int64_t{a} * b); }
-
 // The divisor of these three is positive.
 template <std::signed_integral Int> constexpr Int floor_divide(Int a, Int b) { return a / b - (a % b < 0); }
 template <std::signed_integral Int> constexpr Int ceiling_divide(Int a, Int b) { return a / b + (a % b > 0); }
