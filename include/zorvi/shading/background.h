@@ -94,7 +94,7 @@ public:
 // Hold a background of their kind: a new one unless given.
 class ZORVI_API ZK_Groundplane_Background {
 public:
-    ZK_Groundplane_Background() { create_default(); }
+    ZK_Groundplane_Background() { ZK_Groundplane_Background::create_default(); }
     ZK_Groundplane_Background(ZK_Groundplane_Background const&) = default;
     ZK_Groundplane_Background& operator=(ZK_Groundplane_Background const&) = default;
     virtual ~ZK_Groundplane_Background();
@@ -107,7 +107,7 @@ public:
 
 class ZORVI_API ZK_Skybox_Background {
 public:
-    ZK_Skybox_Background() { create_default(); }
+    ZK_Skybox_Background() { ZK_Skybox_Background::create_default(); }
     ZK_Skybox_Background(ZK_Skybox_Background const&) = default;
     ZK_Skybox_Background& operator=(ZK_Skybox_Background const&) = default;
     virtual ~ZK_Skybox_Background();
