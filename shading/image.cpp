@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int default_row_alignment = 8;
-constexpr std::int32_t full_color_resolution = 256;
 
 // Bits of one pixel in each format; codes without a pixel of their own take a byte.
 int bits_per_pixel(ZK_Image_Format format) {
