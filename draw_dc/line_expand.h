@@ -3,6 +3,8 @@
 #include "draw_dc/line_painters.h"
 #include "draw_dc/line_walk.h"
 
+#include <limits>
+
 // A wide or patterned line of any kind, walked wide when it is wider than a pixel and thin otherwise, over the
 // window that culls its pieces.
 
@@ -15,6 +17,9 @@ void expand(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition, int
     if (count <= 0)
         return;
     Line_Style const style(*renderer, *rendition);
+    // An infinitely wide line has its edges at infinity on either side, in no direction: it has nothing to draw.
+    if (style.width == std::numeric_limits<float>::infinity())
+        return;
     Line_Points<Point> const line{points, count};
     if (style.width > 1) {
         ZK_Rendition const plain = plain_copy(*rendition);

@@ -197,12 +197,10 @@ private:
         // A body that reaches across the whole window with far edges beyond float's pixels is narrowed to just
         // beyond the window, which leaves its pixels inside the window as they were but for the rounding of those far
         // edges.
-        bool const finite = std::isfinite(body_half);
-        bool const narrow = body_half > float_pixels && finite;
+        bool const narrow = body_half > float_pixels;
         // Room for the outline, for rounding, and for the error of float coordinates far from the origin; the
-        // pieces' own points are measured, so that where the walk stands matters not. A body of no finite width is
-        // measured by its centre line.
-        double const slack = 2 + 1e-5 * (span.extent + span.across + (narrow || !finite ? 0 : body_half));
+        // pieces' own points are measured, so that where the walk stands matters not.
+        double const slack = 2 + 1e-5 * (span.extent + span.across + (narrow ? 0 : body_half));
         body_from_ = span.first - slack;
         body_to_ = span.last + slack;
         double const ahead = cap_half * (1 + 1e-5);

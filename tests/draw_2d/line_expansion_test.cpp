@@ -133,16 +133,13 @@ TEST(LineExpansion2D, ALineFarWiderThanTheWindowDrawsOnlyWhatReachesIt) {
         std::vector<ZK_Point> points;
         long most_polygons;
         bool shaded = false; // from black to white along the line
-        float thickness = 1;
     };
     // Dashes of 3 and gaps of 3 pixels along 6000 pixels, through the 64-pixel window or with an edge across it. Bodies
     // reach the window only across the line, so that their number is the window's; dash caps reach it from half a
     // width along the line as well. Out and back, the dashes keep their phase over the stretch that is passed over.
-    float const infinite = std::numeric_limits<float>::infinity();
     Case const cases[] = {
         {"bodies", 1 << 30, ZK_Line_Cap_Style::none, {{-3000, 30, 0}, {3000, 30, 0}}, 30},
         {"bodies, down", 1 << 30, ZK_Line_Cap_Style::none, {{20, 3000, 0}, {20, -3000, 0}}, 30},
-        {"no finite width", 1, ZK_Line_Cap_Style::none, {{20, 3000, 0}, {20, -3000, 0}}, 30, false, infinite},
         {"bodies, across", 1 << 20, ZK_Line_Cap_Style::none, {{-3000, -2990, 0}, {3000, 3010, 0}}, 40},
         {"out and back", 40, ZK_Line_Cap_Style::none, {{-3000, 30, 0}, {3000, 30, 0}, {-3000, 90, 0}}, 60},
         {"shaded", 1000, ZK_Line_Cap_Style::none, {{-3000, 30, 0}, {3000, 30, 0}}, 30, true},
@@ -153,7 +150,6 @@ TEST(LineExpansion2D, ALineFarWiderThanTheWindowDrawsOnlyWhatReachesIt) {
         int const n = int(c.points.size());
         ZK_Point const* points = c.points.data();
         auto const style = [&](Counted_Pixels& f) {
-            f.device->current_renderer_options.set_line_thickness(c.thickness);
             ZK_Rendition& rendition = f.rendition;
             style_line(rendition, 17, c.weight);
             rendition.modify_line().dash_start_cap = c.dash_cap;
@@ -178,13 +174,27 @@ TEST(LineExpansion2D, ALineFarWiderThanTheWindowDrawsOnlyWhatReachesIt) {
         draw(culled, ZR_Standard_Draw_2D_Polyline, ZR_Standard_Draw_2D_Gouraud_Polyline);
         EXPECT_LE(Counted_Pixels::polygons(), c.most_polygons) << c.name << ", of " << walked;
         EXPECT_GT(walked, 1000) << c.name;
-        // A line of no finite width has no picture to keep, only a walk that must end.
-        if (std::isinf(c.thickness))
-            continue;
         EXPECT_EQ(culled.device->colors, every.device->colors) << c.name;
         auto const unwritten = std::count(culled.device->counts.begin(), culled.device->counts.end(), 0);
         EXPECT_GT(unwritten, 64) << c.name;
         EXPECT_LT(unwritten, 64 * 63) << c.name;
+    }
+}
+
+TEST(LineExpansion2D, ALineOfNoFiniteWidthDrawsNothing) {
+    // Its edges would lie at infinity on either side, in no direction, however the line runs: on every level, and
+    // for each of the many segments of a large arc.
+    ZK_Point const across[2] = {{-30, 20, 0}, {90, 40, 0}};
+    ZK_Point const inside[3] = {{10, 10, 0}, {50, 12, 0}, {30, 50, 0}};
+    ZK_Point const center{30, 30, 0}, radii{1e6F, 1e6F, 0};
+    for (int pattern : {0, 1}) {
+        Fixture f;
+        f.device->current_renderer_options.set_line_thickness(std::numeric_limits<float>::infinity());
+        f.rendition.modify_line().pattern = pattern;
+        ZR_Standard_Draw_2D_Polyline(f.device, &f.rendition, 2, across);
+        ZR_Standard_Draw_DC_Polyline(f.device, &f.rendition, 3, inside);
+        ZR_Standard_Draw_2D_Elliptical_Arc(f.device, &f.rendition, &center, &radii, 0, 6.2831854820251465, 0, nullptr);
+        EXPECT_TRUE(f.calls().empty()) << "pattern " << pattern << ": " << f.calls().size() << " pieces";
     }
 }
 

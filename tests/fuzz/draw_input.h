@@ -68,10 +68,14 @@ public:
         int const most = f > 1 ? static_cast<int>(most_capped_width / f) : static_cast<int>(most_capped_width);
         return flag() ? in_range(0, std::min(24, most)) : in_range(-most, most);
     }
+    // A factor on widths; the line thickness is the width of a marker's strokes, so a finite one stays within
+    // most_capped_width.
     float factor() {
         if (rarely(4))
-            return provider.PickValueInArray({0.0F, -1.0F, std::numeric_limits<float>::quiet_NaN()});
-        return any_float();
+            return provider.PickValueInArray(
+                {0.0F, -1.0F, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()});
+        float const f = any_float();
+        return std::isfinite(f) ? std::clamp(f, -most_capped_width, most_capped_width) : f;
     }
 
     ZK_RGB32 color() { return ZK_RGB32(byte(), byte(), byte(), byte()); }

@@ -50,12 +50,10 @@ void choose_line(Draw_Input& in, ZK_Rendition& rendition, float line_thickness) 
     line.dash_start_cap = static_cast<ZK_Line_Cap_Style>(in.in_range(-1, 5));
     line.dash_end_cap = static_cast<ZK_Line_Cap_Style>(in.in_range(-1, 5));
     line.join = static_cast<ZK_Line_Join_Style>(in.in_range(-1, 5));
-    // Every dash within half a width of the window reaches into it with its caps, so that the work of a line with
-    // dash caps grows with its width however little of the line lies in the window; its width stays within 2^11.
-    // Without dash caps only the pieces that cross the window are drawn, whatever the width.
-    bool const dash_caps =
-        line.dash_start_cap != ZK_Line_Cap_Style::none || line.dash_end_cap != ZK_Line_Cap_Style::none;
-    line.weight = dash_caps ? in.capped_width(line_thickness) : in.pixel_size();
+    // Every piece of a wide line that reaches the window is drawn, and a piece reaches it from as far as half the
+    // width across the line, or along it with dash caps: the work grows with the width times the pieces, of which an
+    // arc has up to some 185,000. The width stays within 2^11.
+    line.weight = in.capped_width(line_thickness);
     if (in.flag()) {
         line.miter_angle_limit = in.any_float();
         line.miter_length_limit = in.any_float();
