@@ -2,6 +2,8 @@
 
 #include <zorvi/raster/span.h>
 #include <zorvi/render/attributes.h>
+#include <zorvi/shading/image.h>
+#include <zorvi/shading/texture.h>
 
 #include <cstring>
 
@@ -33,5 +35,26 @@ bool per_pixel_spans_read_positions(ZK_Rendition const& rendition, bool patterne
 // Whether the unlit textured rasterizer, ZR_Rasterize_DC_Spans_C24_T, reads no more of its spans than the
 // parameters and w: when it reads texels straight from the image without modulating them, or draws flat dots.
 bool textured_spans_read_parameters_only(ZK_Rendition const& rendition, bool patterned);
+
+// The unlit textured rasterizer, ZR_Rasterize_DC_Spans_C24_T, with what it finds in the rendition found once: a
+// strip draws many triangles with the same rendition and span data, and the texture, its image and the device stay
+// as they are while it does.
+class Textured_Spans {
+public:
+    Textured_Spans(ZK_Renderer_Data const& renderer, ZK_Rendition const& rendition, ZK_Span_Data const& data);
+    void draw(ZK_Span const* spans, int count, int first_y) const;
+
+private:
+    enum class Choice { dots, colors, shaded, texels, modulated_texels };
+    ZK_Renderer_Data const* renderer;
+    ZK_Rendition const* rendition;
+    ZK_Span_Data const* data;
+    bool plotter;
+    Choice choice = Choice::shaded;
+    ZK_Shader_Data const* material = nullptr;
+    ZK_Texture texture;
+    ZK_Shared_Image held;
+    ZK_Image_Data const* image = nullptr;
+};
 
 } // namespace zorvi::detail

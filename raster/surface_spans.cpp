@@ -530,8 +530,8 @@ bool on_plotter(ZK_Renderer_Data const& renderer) {
 }
 
 // As rows, or as dots on a plotter.
-template <class Kind> void draw_spans(Batch const& b, Kind const& kind) {
-    if (!on_plotter(*b.renderer)) {
+template <class Kind> void draw_spans(Batch const& b, Kind const& kind, bool plotter) {
+    if (!plotter) {
         shade_spans(b, kind, false);
         return;
     }
@@ -592,6 +592,44 @@ bool textured_spans_read_parameters_only(ZK_Rendition const& rendition, bool pat
     return direct_image(texture, held) && !texture->modulate;
 }
 
+Textured_Spans::Textured_Spans(ZK_Renderer_Data const& to, ZK_Rendition const& with, ZK_Span_Data const& spans_data)
+    : renderer(&to), rendition(&with), data(&spans_data), plotter(on_plotter(to)) {
+    if (spans_data.pattern && with.net()->misc->pattern_flags == 0) {
+        choice = Choice::dots;
+        return;
+    }
+    ZK_Material const& front = with.net()->color->front_material; // held by the rendition
+    if (!front) {
+        choice = Choice::colors;
+        return;
+    }
+    material = &*front;
+    texture = material->diffuse_texture();
+    image = direct_image(texture, held);
+    choice = !image ? Choice::shaded : texture->modulate ? Choice::modulated_texels : Choice::texels;
+}
+
+void Textured_Spans::draw(ZK_Span const* spans, int count, int first_y) const {
+    Batch const b{renderer, rendition, data, spans, count, first_y};
+    auto const texels = [&]<bool Modulate>() {
+        draw_spans(b,
+                   Texel_Kind<Modulate>{image->rows.get(), image->width - 1, image->height - 1,
+                                        static_cast<float>(image->width), static_cast<float>(image->height)},
+                   plotter);
+    };
+    switch (choice) {
+    case Choice::dots: ZR_Transparent_Pattern_Spans(renderer, rendition, data, spans, count, first_y); return;
+    case Choice::colors: ZR_Rasterize_DC_Spans_C24_G(renderer, rendition, data, spans, count, first_y); return;
+    case Choice::texels: texels.template operator()<false>(); return;
+    case Choice::modulated_texels: texels.template operator()<true>(); return;
+    case Choice::shaded: {
+        Parameter_Sets sets(data->parameter_width);
+        draw_spans(b, Textured_Kind{material, rendition, &sets, nullptr}, plotter);
+        return;
+    }
+    }
+}
+
 } // namespace zorvi::detail
 
 void ZR_Rasterize_DC_Spans_C24_R(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
@@ -605,25 +643,7 @@ void ZR_Rasterize_DC_Spans_C24_R(ZK_Renderer_Data const* renderer, ZK_Rendition 
 
 void ZR_Rasterize_DC_Spans_C24_T(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                                  ZK_Span_Data const* data, ZK_Span const* spans, int count, int first_y) {
-    Batch const b{renderer, rendition, data, spans, count, first_y};
-    with_material(b, [&](ZK_Shader_Data const& material) {
-        ZK_Texture const texture = material.diffuse_texture();
-        ZK_Shared_Image held;
-        if (ZK_Image_Data const* image = direct_image(texture, held)) {
-            auto const texels = [&]<bool Modulate>() {
-                draw_spans(b,
-                           Texel_Kind<Modulate>{image->rows.get(), image->width - 1, image->height - 1,
-                                                static_cast<float>(image->width), static_cast<float>(image->height)});
-            };
-            if (texture->modulate)
-                texels.template operator()<true>();
-            else
-                texels.template operator()<false>();
-            return;
-        }
-        Parameter_Sets sets(data->parameter_width);
-        draw_spans(b, Textured_Kind{&material, rendition, &sets, nullptr});
-    });
+    zorvi::detail::Textured_Spans(*renderer, *rendition, *data).draw(spans, count, first_y);
 }
 
 void ZR_Rasterize_DC_Spans_C24_TR(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
