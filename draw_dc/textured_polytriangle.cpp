@@ -83,7 +83,7 @@ public:
         unlit.emplace(*renderer, *rendition, data);
     }
 
-    bool patterned() const { return static_cast<bool>(data.pattern); }
+    bool reads_parameters_only() const { return unlit->reads_parameters_only(); }
 
     template <class Attributes>
     void draw(int count, ZK_DCI_Point const* points, ZK_Point const* world, float const* w) {
@@ -206,7 +206,7 @@ void ZR_Standard_Draw_DCI_Textured_Polytriangle(ZK_Renderer_Data const* renderer
         unlit | Unread_Attributes::colors | Unread_Attributes::positions | Unread_Attributes::third_parameter;
     if (normals)
         with_surface_attributes(flags, draw);
-    else if (textured_spans_read_parameters_only(*rendition, strip.patterned()))
+    else if (strip.reads_parameters_only())
         with_surface_attributes<texels_only>(flags, draw);
     else
         with_surface_attributes<unlit>(flags, draw);

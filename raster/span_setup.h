@@ -32,10 +32,6 @@ inline ZK_Driver_Color unmatched_color(ZK_RGB32 const& color) {
 // and a fill that is patterned or not. When it does not, it reads no w either, and a producer may leave both linear.
 bool per_pixel_spans_read_positions(ZK_Rendition const& rendition, bool patterned);
 
-// Whether the unlit textured rasterizer, ZR_Rasterize_DC_Spans_C24_T, reads no more of its spans than the
-// parameters and w: when it reads texels straight from the image without modulating them, or draws flat dots.
-bool textured_spans_read_parameters_only(ZK_Rendition const& rendition, bool patterned);
-
 // The unlit textured rasterizer, ZR_Rasterize_DC_Spans_C24_T, with what it finds in the rendition found once: a
 // strip draws many triangles with the same rendition and span data, and the texture, its image and the device stay
 // as they are while it does.
@@ -43,6 +39,9 @@ class Textured_Spans {
 public:
     Textured_Spans(ZK_Renderer_Data const& renderer, ZK_Rendition const& rendition, ZK_Span_Data const& data);
     void draw(ZK_Span const* spans, int count, int first_y) const;
+    // Whether it reads no more of its spans than the parameters and w: when it reads texels straight from the image
+    // without modulating them, or draws flat dots.
+    bool reads_parameters_only() const { return choice == Choice::dots || choice == Choice::texels; }
 
 private:
     enum class Choice { dots, colors, shaded, texels, modulated_texels };

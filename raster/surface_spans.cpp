@@ -580,18 +580,6 @@ bool per_pixel_spans_read_positions(ZK_Rendition const& rendition, bool patterne
     return material && Material_Shading(*material, &rendition).reads_point();
 }
 
-// As ZR_Rasterize_DC_Spans_C24_T chooses.
-bool textured_spans_read_parameters_only(ZK_Rendition const& rendition, bool patterned) {
-    if (patterned && rendition.net()->misc->pattern_flags == 0)
-        return true;
-    ZK_Material const& material = rendition.net()->color->front_material;
-    if (!material)
-        return false;
-    ZK_Texture const texture = material->diffuse_texture();
-    ZK_Shared_Image held;
-    return direct_image(texture, held) && !texture->modulate;
-}
-
 Textured_Spans::Textured_Spans(ZK_Renderer_Data const& to, ZK_Rendition const& with, ZK_Span_Data const& spans_data)
     : renderer(&to), rendition(&with), data(&spans_data), plotter(on_plotter(to)) {
     if (spans_data.pattern && with.net()->misc->pattern_flags == 0) {
