@@ -9,6 +9,7 @@
 #include <zorvi/shading/material.h>
 
 #include <cstddef>
+#include <optional>
 
 namespace {
 
@@ -79,9 +80,10 @@ public:
         front = net.color->front_color.rgb;
         offset = net.face->depth_offset;
         per_pixel = normals && net.misc->shading_mode == ZK_Shading_Mode::per_pixel;
+        unlit.emplace(*renderer, *rendition, data);
     }
 
-    bool patterned() const { return static_cast<bool>(data.pattern); }
+    bool reads_parameters_only() const { return unlit->reads_parameters_only(); }
 
     template <class Attributes>
     void draw(int count, ZK_DCI_Point const* points, ZK_Point const* world, float const* w) {
@@ -110,7 +112,10 @@ public:
                     ? rendition
                     : &lighting.unlit();
             auto flush = [&](ZK_Span const* spans, int n, int first_y) {
-                rasterizer(renderer, target, &data, spans, n, first_y);
+                if (rasterizer == ZR_Rasterize_DC_Spans_C24_T)
+                    unlit->draw(spans, n, first_y);
+                else
+                    rasterizer(renderer, target, &data, spans, n, first_y);
             };
             scan_triangle<Attributes>(v[0], v[1], v[2], batch, flush);
         }
@@ -147,6 +152,7 @@ private:
     ZK_Vector const* normals;
     Vertex_Lighting lighting;
     ZK_Span_Data data;
+    std::optional<Textured_Spans> unlit; // as ZR_Rasterize_DC_Spans_C24_T draws, prepared once
     ZK_Span_Batch batch;
     ZK_RGB32 front;
     int offset = 0;
@@ -200,7 +206,7 @@ void ZR_Standard_Draw_DCI_Textured_Polytriangle(ZK_Renderer_Data const* renderer
         unlit | Unread_Attributes::colors | Unread_Attributes::positions | Unread_Attributes::third_parameter;
     if (normals)
         with_surface_attributes(flags, draw);
-    else if (textured_spans_read_parameters_only(*rendition, strip.patterned()))
+    else if (strip.reads_parameters_only())
         with_surface_attributes<texels_only>(flags, draw);
     else
         with_surface_attributes<unlit>(flags, draw);

@@ -2,6 +2,8 @@
 
 #include <zorvi/raster/span.h>
 #include <zorvi/render/attributes.h>
+#include <zorvi/shading/image.h>
+#include <zorvi/shading/texture.h>
 
 #include <cstring>
 
@@ -30,8 +32,28 @@ inline ZK_Driver_Color unmatched_color(ZK_RGB32 const& color) {
 // and a fill that is patterned or not. When it does not, it reads no w either, and a producer may leave both linear.
 bool per_pixel_spans_read_positions(ZK_Rendition const& rendition, bool patterned);
 
-// Whether the unlit textured rasterizer, ZR_Rasterize_DC_Spans_C24_T, reads no more of its spans than the
-// parameters and w: when it reads texels straight from the image without modulating them, or draws flat dots.
-bool textured_spans_read_parameters_only(ZK_Rendition const& rendition, bool patterned);
+// The unlit textured rasterizer, ZR_Rasterize_DC_Spans_C24_T, with what it finds in the rendition found once: a
+// strip draws many triangles with the same rendition and span data, and the texture, its image and the device stay
+// as they are while it does.
+class Textured_Spans {
+public:
+    Textured_Spans(ZK_Renderer_Data const& renderer, ZK_Rendition const& rendition, ZK_Span_Data const& data);
+    void draw(ZK_Span const* spans, int count, int first_y) const;
+    // Whether it reads no more of its spans than the parameters and w: when it reads texels straight from the image
+    // without modulating them, or draws flat dots.
+    bool reads_parameters_only() const { return choice == Choice::dots || choice == Choice::texels; }
+
+private:
+    enum class Choice { dots, colors, shaded, texels, modulated_texels };
+    ZK_Renderer_Data const* renderer;
+    ZK_Rendition const* rendition;
+    ZK_Span_Data const* data;
+    bool plotter;
+    Choice choice = Choice::shaded;
+    ZK_Shader_Data const* material = nullptr;
+    ZK_Texture texture;
+    ZK_Shared_Image held;
+    ZK_Image_Data const* image = nullptr;
+};
 
 } // namespace zorvi::detail

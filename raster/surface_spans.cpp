@@ -10,9 +10,12 @@
 #include <zorvi/shading/material.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <type_traits>
+#include <utility>
 
 // The rasterizers whose pixels the material colours. They differ in what they hand to `shade` and what they do with
 // its result; the walk along a span, linear or divided by w, is one.
@@ -174,6 +177,26 @@ public:
         }
     }
 
+    // Whether every u and v that the walk gives for a span of `pixels` is at most `bound_u` and `bound_v` in
+    // magnitude. Both ends of the span lie well inside, and w, if the values are divided by it, keeps its sign along
+    // the span: the values in between then lie between the ends but for rounding. The steps round by less than a
+    // sixteenth of the range over so many pixels, and the stepped ratio of the ends' w by less than a sixteenth of
+    // itself while that ratio times the pixels is as small; the room to spare covers the rest.
+    bool parameters_within(ZK_Span const& span, int pixels, float bound_u, float bound_v) const {
+        constexpr float room = 0.25F;
+        constexpr float most_steps = 0x1p20F;
+        float const steps = static_cast<float>(pixels) + 3;
+        auto const inside = [](float value, float bound) { return std::abs(value) <= bound * room; };
+        bool const ends = steps <= most_steps && inside(span.start.parameter[0].value, bound_u) &&
+                          inside(span.end.parameter[0].value, bound_u) &&
+                          inside(span.start.parameter[1].value, bound_v) &&
+                          inside(span.end.parameter[1].value, bound_v);
+        if constexpr (correct_parameters)
+            return ends && ratio.value > 0 && ratio.value * steps <= most_steps;
+        else
+            return ends;
+    }
+
 private:
     struct Linear {
         float value, step;
@@ -273,6 +296,14 @@ concept Group_Kind = requires(Kind const& kind, Pixel_Group<Kind::group_size>& g
     kind.color_group(group, 0, out);
 };
 
+// Whether a kind has a colour for spans whose parameters keep within `bounds`, the magnitudes of u and v that it
+// takes, which needs no test of their range: `color_within(group, k)`.
+template <class Kind>
+concept Bounded_Kind = requires(Kind const& kind, Pixel_Group<1> const& group) {
+    kind.bounds();
+    kind.color_within(group, 0);
+};
+
 // The frame of every material-coloured shader: the walk along the span, the pattern's contrast colour, and a
 // `color(group, k)` of the kind.
 template <class Kind, class Walk> struct Material_Shader : RGB32_Rows {
@@ -298,6 +329,13 @@ template <class Kind, class Walk> struct Material_Shader : RGB32_Rows {
                 color(from, group_size == 1 ? 1 : std::min(group_size, pixels - from));
             }
         };
+        auto const each_pixel = [&](auto const& color) {
+            each_group([&](int from, int count) {
+                for (int k = 0; k < count; ++k)
+                    row[from + k] = color(k);
+            });
+        };
+        auto const plain = [&](int k) { return local_kind.color(group, k); };
         if (pattern.present()) {
             each_group([&](int from, int count) {
                 for (int k = 0; k < count; ++k)
@@ -305,11 +343,14 @@ template <class Kind, class Walk> struct Material_Shader : RGB32_Rows {
             });
         } else if constexpr (Group_Kind<Kind>) {
             each_group([&](int from, int count) { local_kind.color_group(group, count, row + from); });
+        } else if constexpr (Bounded_Kind<Kind>) {
+            auto const [u, v] = local_kind.bounds();
+            if (w.parameters_within(span, pixels, u, v))
+                each_pixel([&](int k) { return local_kind.color_within(group, k); });
+            else
+                each_pixel(plain);
         } else {
-            each_group([&](int from, int count) {
-                for (int k = 0; k < count; ++k)
-                    row[from + k] = local_kind.color(group, k);
-            });
+            each_pixel(plain);
         }
     }
 };
@@ -416,20 +457,34 @@ template <bool Modulate> struct Texel_Kind {
     float width, height;
 
     template <class Group> ZK_RGB32 color(Group const& group, int k) const {
-        // Truncation toward zero, then the mask: the repeat of the texture.
-        int const column = to_int(group.u(k) * width) & width_mask;
-        int const row = height_mask - (to_int(group.v(k) * height) & height_mask);
-        ZK_RGB32 texel = reinterpret_cast<ZK_RGB32 const*>(rows[row])[column];
+        return texel(to_int(group.u(k) * width), to_int(group.v(k) * height), group, k);
+    }
+
+    // The parameters that the texel positions truncate within the integers, and the colour for a span that keeps
+    // within them, which truncates without testing.
+    std::pair<float, float> bounds() const { return {integer_bound / width, integer_bound / height}; }
+    template <class Group> ZK_RGB32 color_within(Group const& group, int k) const {
+        return texel(static_cast<int>(group.u(k) * width), static_cast<int>(group.v(k) * height), group, k);
+    }
+
+private:
+    static constexpr float integer_bound = 2147483648.0F;
+
+    // The texel at a position truncated toward zero, then masked: the repeat of the texture.
+    template <class Group> ZK_RGB32 texel(int s, int t, Group const& group, int k) const {
+        int const column = s & width_mask;
+        int const row = height_mask - (t & height_mask);
+        ZK_RGB32 found = reinterpret_cast<ZK_RGB32 const*>(rows[row])[column];
         if constexpr (Modulate) {
-            auto scaled = [](std::uint8_t t, float c) {
-                return static_cast<std::uint8_t>(to_int(static_cast<float>(t) * byte_to_unit * c * unit_to_byte));
+            auto scaled = [](std::uint8_t channel, float c) {
+                return static_cast<std::uint8_t>(to_int(static_cast<float>(channel) * byte_to_unit * c * unit_to_byte));
             };
-            texel.red = scaled(texel.red, group.color_channel(0, k));
-            texel.green = scaled(texel.green, group.color_channel(1, k));
-            texel.blue = scaled(texel.blue, group.color_channel(2, k));
-            texel.alpha = scaled(texel.alpha, group.color_channel(3, k));
+            found.red = scaled(found.red, group.color_channel(0, k));
+            found.green = scaled(found.green, group.color_channel(1, k));
+            found.blue = scaled(found.blue, group.color_channel(2, k));
+            found.alpha = scaled(found.alpha, group.color_channel(3, k));
         }
-        return texel;
+        return found;
     }
 };
 
@@ -530,8 +585,8 @@ bool on_plotter(ZK_Renderer_Data const& renderer) {
 }
 
 // As rows, or as dots on a plotter.
-template <class Kind> void draw_spans(Batch const& b, Kind const& kind) {
-    if (!on_plotter(*b.renderer)) {
+template <class Kind> void draw_spans(Batch const& b, Kind const& kind, bool plotter) {
+    if (!plotter) {
         shade_spans(b, kind, false);
         return;
     }
@@ -580,16 +635,42 @@ bool per_pixel_spans_read_positions(ZK_Rendition const& rendition, bool patterne
     return material && Material_Shading(*material, &rendition).reads_point();
 }
 
-// As ZR_Rasterize_DC_Spans_C24_T chooses.
-bool textured_spans_read_parameters_only(ZK_Rendition const& rendition, bool patterned) {
-    if (patterned && rendition.net()->misc->pattern_flags == 0)
-        return true;
-    ZK_Material const& material = rendition.net()->color->front_material;
-    if (!material)
-        return false;
-    ZK_Texture const texture = material->diffuse_texture();
-    ZK_Shared_Image held;
-    return direct_image(texture, held) && !texture->modulate;
+Textured_Spans::Textured_Spans(ZK_Renderer_Data const& to, ZK_Rendition const& with, ZK_Span_Data const& spans_data)
+    : renderer(&to), rendition(&with), data(&spans_data), plotter(on_plotter(to)) {
+    if (spans_data.pattern && with.net()->misc->pattern_flags == 0) {
+        choice = Choice::dots;
+        return;
+    }
+    ZK_Material const& front = with.net()->color->front_material; // held by the rendition
+    if (!front) {
+        choice = Choice::colors;
+        return;
+    }
+    material = &*front;
+    texture = material->diffuse_texture();
+    image = direct_image(texture, held);
+    choice = !image ? Choice::shaded : texture->modulate ? Choice::modulated_texels : Choice::texels;
+}
+
+void Textured_Spans::draw(ZK_Span const* spans, int count, int first_y) const {
+    Batch const b{renderer, rendition, data, spans, count, first_y};
+    auto const texels = [&]<bool Modulate>() {
+        draw_spans(b,
+                   Texel_Kind<Modulate>{image->rows.get(), image->width - 1, image->height - 1,
+                                        static_cast<float>(image->width), static_cast<float>(image->height)},
+                   plotter);
+    };
+    switch (choice) {
+    case Choice::dots: ZR_Transparent_Pattern_Spans(renderer, rendition, data, spans, count, first_y); return;
+    case Choice::colors: ZR_Rasterize_DC_Spans_C24_G(renderer, rendition, data, spans, count, first_y); return;
+    case Choice::texels: texels.template operator()<false>(); return;
+    case Choice::modulated_texels: texels.template operator()<true>(); return;
+    case Choice::shaded: {
+        Parameter_Sets sets(data->parameter_width);
+        draw_spans(b, Textured_Kind{material, rendition, &sets, nullptr}, plotter);
+        return;
+    }
+    }
 }
 
 } // namespace zorvi::detail
@@ -605,25 +686,7 @@ void ZR_Rasterize_DC_Spans_C24_R(ZK_Renderer_Data const* renderer, ZK_Rendition 
 
 void ZR_Rasterize_DC_Spans_C24_T(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
                                  ZK_Span_Data const* data, ZK_Span const* spans, int count, int first_y) {
-    Batch const b{renderer, rendition, data, spans, count, first_y};
-    with_material(b, [&](ZK_Shader_Data const& material) {
-        ZK_Texture const texture = material.diffuse_texture();
-        ZK_Shared_Image held;
-        if (ZK_Image_Data const* image = direct_image(texture, held)) {
-            auto const texels = [&]<bool Modulate>() {
-                draw_spans(b,
-                           Texel_Kind<Modulate>{image->rows.get(), image->width - 1, image->height - 1,
-                                                static_cast<float>(image->width), static_cast<float>(image->height)});
-            };
-            if (texture->modulate)
-                texels.template operator()<true>();
-            else
-                texels.template operator()<false>();
-            return;
-        }
-        Parameter_Sets sets(data->parameter_width);
-        draw_spans(b, Textured_Kind{&material, rendition, &sets, nullptr});
-    });
+    zorvi::detail::Textured_Spans(*renderer, *rendition, *data).draw(spans, count, first_y);
 }
 
 void ZR_Rasterize_DC_Spans_C24_TR(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,

@@ -322,9 +322,24 @@ TEST(SurfaceSpans, DirectFetchRepeatsAndTruncatesTowardZero) {
         {{-0.2F, 0.25F, 0}, 0, 1},        // K = -0.8 truncates to 0
         {{-0.3F, 0.25F, 0}, 3, 1},        // K = -1.2 truncates to -1, masked to 3
         {{0.9F, -0.25F, 0}, 3, 1},        // L = -0.5 truncates to 0: the bottom row
+        // Beyond the integers K and L saturate before the mask, at either end; NaN gives 0.
+        {{1e9F, 0.25F, 0}, 3, 1},
+        {{-1e9F, 2e9F, 0}, 0, 0},
+        {{std::numeric_limits<float>::infinity(), -2e9F, 0}, 3, 1},
+        {{std::numeric_limits<float>::quiet_NaN(), 0.75F, 0}, 0, 0},
     };
     for (Case const& c : cases)
         EXPECT_EQ(f.pixel(c.p), texel(c.column, c.row_from_top)) << c.p.u << " " << c.p.v;
+
+    // Divided by a w that changes sign, u goes beyond the integers between two ends well inside them.
+    f.rendition.modify_misc().perspective_flags = ZK_Perspective_Flags::parameters;
+    ZK_RGB32 const white(255, 255, 255, 255);
+    ZK_Span const crossing =
+        span_of({0, white, {0, 0.25F, 0}, {}, 1, {}}, {2, white, {1e6F, 0.25F, 0}, {}, -0x1.fffffep-1F, {}});
+    f.device->clear();
+    ZR_Rasterize_DC_Spans_C24_T(f.device, &f.rendition, &f.data, &crossing, 1, 0);
+    EXPECT_EQ(f.device->color(1, 0), texel(3, 1)); // u = 1e6 / 2 / 2^-24 saturates
+    f.rendition.modify_misc().perspective_flags = 0;
 
     // Modulated, each byte is scaled by the interpolated colour.
     f.texture.modify().modulate = true;
