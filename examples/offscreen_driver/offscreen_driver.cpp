@@ -400,12 +400,12 @@ private:
                 held[x] = d;
                 out[x] = row(x - x0);
             }
+            // The carry is taken by a mask: along short rows a branch for it is mispredicted too often.
             z += signed_step;
             remainder += carry;
-            if (remainder >= columns) {
-                z += sign;
-                remainder -= columns;
-            }
+            std::int64_t const over = -static_cast<std::int64_t>(remainder >= columns);
+            z += sign & over;
+            remainder -= columns & over;
         }
     }
 
