@@ -249,6 +249,19 @@ namespace zorvi::detail {
 
 using Four_Floats [[gnu::vector_size(4 * sizeof(float))]] = float;
 
+// Four packed triples are three vectors, x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3, shuffled into x, y and z.
+template <class Triple> void load_four(Triple const* in, Four_Floats& x, Four_Floats& y, Four_Floats& z) {
+    static_assert(sizeof(Triple) == 3 * sizeof(float));
+    Four_Floats a, b, c;
+    std::memcpy(&a, reinterpret_cast<float const*>(in), sizeof a);
+    std::memcpy(&b, reinterpret_cast<float const*>(in) + 4, sizeof b);
+    std::memcpy(&c, reinterpret_cast<float const*>(in) + 8, sizeof c);
+    x = __builtin_shufflevector(a, __builtin_shufflevector(b, c, 2, 2, 5, 5), 0, 3, 4, 6);
+    y = __builtin_shufflevector(__builtin_shufflevector(a, b, 1, 1, 4, 4), __builtin_shufflevector(b, c, 3, 3, 6, 6), 0,
+                                2, 4, 6);
+    z = __builtin_shufflevector(__builtin_shufflevector(a, b, 2, 2, 5, 5), c, 0, 2, 4, 7);
+}
+
 // The general product of float points, four at a time. Every lane does what general_point does, in the same order,
 // so the results are bit for bit those of one point at a time. Returns how many points it did.
 template <bool with_w>
@@ -260,15 +273,8 @@ int general_lanes(float const (&m)[4][4], int count, ZK_Point const* in, ZK_Poin
     Four_Floats const m03 = splat(m[0][3]), m13 = splat(m[1][3]), m23 = splat(m[2][3]), m33 = splat(m[3][3]);
     Four_Floats const one = splat(1), limit = splat(threshold);
     auto const four = [&](int first) {
-        // Four packed points are three vectors, x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3, shuffled into x, y and z.
-        Four_Floats a, b, c;
-        std::memcpy(&a, reinterpret_cast<float const*>(in + first), sizeof a);
-        std::memcpy(&b, reinterpret_cast<float const*>(in + first) + 4, sizeof b);
-        std::memcpy(&c, reinterpret_cast<float const*>(in + first) + 8, sizeof c);
-        Four_Floats const x = __builtin_shufflevector(a, __builtin_shufflevector(b, c, 2, 2, 5, 5), 0, 3, 4, 6);
-        Four_Floats const y = __builtin_shufflevector(__builtin_shufflevector(a, b, 1, 1, 4, 4),
-                                                      __builtin_shufflevector(b, c, 3, 3, 6, 6), 0, 2, 4, 6);
-        Four_Floats const z = __builtin_shufflevector(__builtin_shufflevector(a, b, 2, 2, 5, 5), c, 0, 2, 4, 7);
+        Four_Floats x, y, z;
+        load_four(in + first, x, y, z);
         Four_Floats const x1 = x * m00 + y * m10 + z * m20 + m30;
         Four_Floats const y1 = x * m01 + y * m11 + z * m21 + m31;
         Four_Floats const z1 = x * m02 + y * m12 + z * m22 + m32;
@@ -290,6 +296,42 @@ int general_lanes(float const (&m)[4][4], int count, ZK_Point const* in, ZK_Poin
     if (i + 4 <= count) {
         four(i);
         i += 4;
+    }
+    return i;
+}
+
+// Float vectors turned and brought to unit length four at a time, each lane as transform_vector does it, in the same
+// order, so the results are bit for bit those of one vector at a time. A group with a component large enough to be
+// shrunk first goes one vector at a time. Returns how many vectors it did.
+inline int vector_lanes(float const (&m)[4][4], int count, ZK_Vector const* in, ZK_Vector* out) {
+    auto const splat = [](float value) { return value - Four_Floats{}; };
+    Four_Floats const m00 = splat(m[0][0]), m01 = splat(m[0][1]), m02 = splat(m[0][2]);
+    Four_Floats const m10 = splat(m[1][0]), m11 = splat(m[1][1]), m12 = splat(m[1][2]);
+    Four_Floats const m20 = splat(m[2][0]), m21 = splat(m[2][1]), m22 = splat(m[2][2]);
+    Four_Floats const one = splat(1), zero = splat(0), large = splat(large_component<float>);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Four_Floats x, y, z;
+        load_four(in + i, x, y, z);
+        Four_Floats const x1 = m00 * x + m01 * y + m02 * z;
+        Four_Floats const y1 = m10 * x + m11 * y + m12 * z;
+        Four_Floats const z1 = m20 * x + m21 * y + m22 * z;
+        auto const outside = [&](Four_Floats v) { return (v > large) | (v < -large); };
+        auto const shrunk = outside(x1) | outside(y1) | outside(z1);
+        if ((shrunk[0] | shrunk[1] | shrunk[2] | shrunk[3]) != 0) [[unlikely]] {
+            for (int k = 0; k < 4; ++k)
+                transform_vector(m, in[i + k], out[i + k]);
+            continue;
+        }
+        Four_Floats const squared = x1 * x1 + y1 * y1 + z1 * z1;
+        Four_Floats size;
+        for (int k = 0; k < 4; ++k)
+            size[k] = std::sqrt(squared[k]);
+        // A zero length leaves the vector as it is: its lanes are multiplied by 1.
+        Four_Floats const inverse = one / (size == zero ? one : size);
+        Four_Floats const x2 = x1 * inverse, y2 = y1 * inverse, z2 = z1 * inverse;
+        for (int k = 0; k < 4; ++k)
+            out[i + k] = {x2[k], y2[k], z2[k]};
     }
     return i;
 }
@@ -355,7 +397,13 @@ void ZK_Matrix_Record_Of<Real>::transform(int count, ZK_Point_D const* in, ZK_Po
 }
 
 template <class Real> void ZK_Matrix_Record_Of<Real>::transform(int count, ZK_Vector const* in, ZK_Vector* out) const {
-    zorvi::detail::each(*this, count, in, out);
+    int done = 0;
+    if constexpr (std::is_same_v<Real, float>) {
+        float m[4][4]; // a copy that the stores to the vectors cannot alias
+        std::copy(&elements[0][0], &elements[0][0] + 16, &m[0][0]);
+        done = zorvi::detail::vector_lanes(m, count, in, out);
+    }
+    zorvi::detail::each(*this, count - done, in + done, out + done);
 }
 template <class Real>
 void ZK_Matrix_Record_Of<Real>::transform(int count, ZK_Vector_D const* in, ZK_Vector* out) const {

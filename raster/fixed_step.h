@@ -38,8 +38,16 @@ constexpr ZK_Fixed_Step fixed_step(int start, int end, int count) {
 constexpr ZK_Bresenham_Step bresenham_step(int start, int end, int count) {
     std::int64_t const n = count > 0 ? count : 1;
     std::int64_t const d = std::int64_t{end} - start;
-    std::int64_t const q = d == 0 ? 0 : d / n;
-    std::int64_t const r = d == 0 ? 0 : d % n;
+    // The difference of two 32-bit values has a 32-bit magnitude and the count is below 2^31, so the magnitude is
+    // divided in 32 bits, which is faster; the quotient and the remainder take the difference's sign.
+    std::int64_t q = 0;
+    std::int64_t r = 0;
+    if (d != 0) {
+        auto const magnitude = static_cast<std::uint32_t>(d < 0 ? -d : d);
+        auto const divisor = static_cast<std::uint32_t>(n);
+        q = d < 0 ? -std::int64_t{magnitude / divisor} : std::int64_t{magnitude / divisor};
+        r = d < 0 ? -std::int64_t{magnitude % divisor} : std::int64_t{magnitude % divisor};
+    }
     std::int64_t const r2 = 2 * (r < 0 ? -r : r);
     ZK_Bresenham_Step stepper{};
     stepper.value = start;

@@ -396,16 +396,19 @@ private:
         std::int64_t const signed_step = sign * step;
         for (std::int64_t x = first; x < last; ++x) {
             auto const d = static_cast<std::uint32_t>(std::max<std::int64_t>(z, 0));
-            if (d <= held[x]) {
-                held[x] = d;
-                out[x] = row(x - x0);
-            }
+            // Both are written back either way, so that the test is a choice of values and not a branch: along rows
+            // of a few pixels the branch cost more than the stores.
+            std::uint32_t const kept = held[x];
+            ZK_RGB32 const shown = out[x];
+            bool const nearer = d <= kept;
+            held[x] = nearer ? d : kept;
+            out[x] = nearer ? row(x - x0) : shown;
+            // The carry is taken by a mask: along short rows a branch for it is mispredicted too often.
             z += signed_step;
             remainder += carry;
-            if (remainder >= columns) {
-                z += sign;
-                remainder -= columns;
-            }
+            std::int64_t const over = -static_cast<std::int64_t>(remainder >= columns);
+            z += sign & over;
+            remainder -= columns & over;
         }
     }
 

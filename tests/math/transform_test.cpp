@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -176,6 +177,23 @@ TEST(Transform, CountOfZeroOrLessWritesNothing) {
         EXPECT_EQ(w, 7);
         EXPECT_EQ(turned, (ZK_Vector{7, 7, 7}));
     }
+}
+
+// The batch turns vectors a group at a time; every one must come out as it does alone, the zero vector, one too
+// short to measure and one large enough to be shrunk first among them, whichever group they fall in.
+TEST(Transform, BatchOfNormalsMatchesOneAtATime) {
+    Single m(true);
+    m.rotate(ZK_Vector{1, 2, 3}, 0.7F);
+    m.scale(2, 0.5F, 3);
+    ZK_Vector const in[] = {{1, 0, 0},     {0.3F, -0.4F, 0.5F}, {0, 0, 0}, {1e-30F, 0, 1e-30F}, {2, 3, 4},
+                            {1e20F, 1, 0}, {-1, 2, -3},         {5, 6, 7}, {0.1F, 0.2F, 0.3F},  {-7, 0, 1}};
+    constexpr int count = std::size(in);
+    ZK_Vector batch[count], alone[count];
+    m.transform(count, in, batch);
+    for (int i = 0; i < count; ++i)
+        m.transform(in[i], alone[i]);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(std::memcmp(&batch[i], &alone[i], sizeof(ZK_Vector)), 0) << i;
 }
 
 TEST(Transform, CollapsedNormalsAndPlanesBecomeZero) {

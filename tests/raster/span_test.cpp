@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <tuple>
 
 namespace {
 
@@ -46,20 +49,25 @@ TEST(Bresenham_Step, LandsOnTheRoundedExactOffsetAndOnTheEnd) {
         for (std::size_t i = 0; i < c.values.size(); ++i, step.advance())
             EXPECT_EQ(step.value, c.values[i]) << c.start << " to " << c.end << " step " << i;
     }
-    support::Random random(11);
-    for (int trial = 0; trial < 500; ++trial) {
-        int const start = random.integer(-1000000, 1000000);
-        int const end = random.integer(-1000000, 1000000);
-        int const count = random.integer(1, 300);
+    auto const lands_on_every_row = [](int start, int end, int count) {
         ZK_Bresenham_Step step;
         ZR_Setup_Bresenham_Step(step, start, end, count);
         std::int64_t const d = std::int64_t{end} - start;
         for (int i = 0; i <= count; ++i, step.advance()) {
             std::int64_t const offset = (2 * std::llabs(d) * i + count) / (2 * count);
-            ASSERT_EQ(step.value, start + (d < 0 ? -offset : offset))
+            ASSERT_EQ(step.value, static_cast<std::int32_t>(start + (d < 0 ? -offset : offset)))
                 << start << " " << end << " " << count << " " << i;
         }
-    }
+    };
+    support::Random random(11);
+    for (int trial = 0; trial < 500; ++trial)
+        lands_on_every_row(random.integer(-1000000, 1000000), random.integer(-1000000, 1000000),
+                           random.integer(1, 300));
+    // Differences across the whole range, whose magnitudes take all 32 bits.
+    constexpr int least = std::numeric_limits<int>::min(), most = std::numeric_limits<int>::max();
+    for (auto const& [start, end, count] :
+         {std::tuple{least, most, 3}, std::tuple{most, least, 7}, std::tuple{least, most, 1}, std::tuple{most, -1, 2}})
+        lands_on_every_row(start, end, count);
 }
 
 } // namespace

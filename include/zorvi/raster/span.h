@@ -36,13 +36,18 @@ struct ZK_Bresenham_Step {
     std::int32_t carry_quotient;
     std::int32_t carry_error_step;
 
+    // The carry picks its steps by a mask: edges of a few rows carry or not as a branch could not foresee.
     constexpr void advance() {
-        bool const carry = error >= 0;
-        value = add(value, carry ? carry_quotient : quotient);
-        error = add(error, carry ? carry_error_step : error_step);
+        std::uint32_t const carry = 0U - static_cast<std::uint32_t>(error >= 0);
+        value = add(value, pick(carry, carry_quotient, quotient));
+        error = add(error, pick(carry, carry_error_step, error_step));
     }
 
 private:
+    static constexpr std::int32_t pick(std::uint32_t mask, std::int32_t set, std::int32_t clear) {
+        auto const a = static_cast<std::uint32_t>(set), b = static_cast<std::uint32_t>(clear);
+        return static_cast<std::int32_t>((a & mask) | (b & ~mask));
+    }
     static constexpr std::int32_t add(std::int32_t a, std::int32_t b) {
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
     }
