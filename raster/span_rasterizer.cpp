@@ -6,6 +6,8 @@
 #include <zorvi/render/renderer_options.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -110,27 +112,29 @@ void rasterize_flat(ZK_Renderer_Data const& renderer, ZK_Rendition const& rendit
     }
 }
 
-// The four channels stepped from the start colour to the end colour along the row. A channel of pixel k is what k
-// steps of its 16.16 stepper give, value + k step in wrapping 32-bit arithmetic, so the pixels do not wait on each
-// other and the loop vectorises.
+// The four channels stepped from the start colour to the end colour along the row: a channel of pixel k is what k
+// steps of its 16.16 stepper give, in wrapping 32-bit arithmetic. Rows are mostly a few pixels long, so each pixel
+// is put together as one word, each channel's integer part masked into its byte.
 struct Gouraud_Shader : RGB32_Sender {
     ZK_RGB32 contrast;
-
-    static std::uint8_t channel(ZK_Fixed_Step const& stepper, std::uint32_t k) {
-        constexpr int integer_shift = 16;
-        std::uint32_t const value =
-            static_cast<std::uint32_t>(stepper.value) + k * static_cast<std::uint32_t>(stepper.step);
-        return static_cast<std::uint8_t>(value >> integer_shift);
-    }
 
     void fill(ZK_Span const& span, ZK_RGB32* row, int pixels, int x0, int y, Pattern_Bits const& pattern) const {
         ZK_Fixed_Step const red = fixed_step(span.start.red.integer(), span.end.red.integer(), pixels);
         ZK_Fixed_Step const green = fixed_step(span.start.green.integer(), span.end.green.integer(), pixels);
         ZK_Fixed_Step const blue = fixed_step(span.start.blue.integer(), span.end.blue.integer(), pixels);
         ZK_Fixed_Step const alpha = fixed_step(span.start.alpha.integer(), span.end.alpha.integer(), pixels);
+        static_assert(std::endian::native == std::endian::little && offsetof(ZK_RGB32, blue) == 0 &&
+                      offsetof(ZK_RGB32, green) == 1 && offsetof(ZK_RGB32, red) == 2 && offsetof(ZK_RGB32, alpha) == 3);
+        auto r = static_cast<std::uint32_t>(red.value), g = static_cast<std::uint32_t>(green.value);
+        auto b = static_cast<std::uint32_t>(blue.value), a = static_cast<std::uint32_t>(alpha.value);
         for (int k = 0; k < pixels; ++k) {
-            auto const at = static_cast<std::uint32_t>(k);
-            row[k] = ZK_RGB32(channel(red, at), channel(green, at), channel(blue, at), channel(alpha, at));
+            std::uint32_t const word =
+                (b >> 16 & 0xFFU) | (g >> 8 & 0xFF00U) | (r & 0xFF0000U) | (a << 8 & 0xFF000000U);
+            std::memcpy(row + k, &word, sizeof word);
+            r += static_cast<std::uint32_t>(red.step);
+            g += static_cast<std::uint32_t>(green.step);
+            b += static_cast<std::uint32_t>(blue.step);
+            a += static_cast<std::uint32_t>(alpha.step);
         }
         if (!pattern.present())
             return;
