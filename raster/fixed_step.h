@@ -33,6 +33,16 @@ constexpr ZK_Fixed_Step fixed_step(int start, int end, int count) {
     return stepper;
 }
 
+// The same for a count known to be positive, which the steppers of one row or edge share, given as a double. The
+// quotient of two 32-bit integers taken in double and truncated is exactly the integer quotient, so no choice among
+// the counts is made.
+inline ZK_Fixed_Step fixed_step_positive(int start, int end, double count) {
+    constexpr std::uint32_t fixed_half = 0x8000;
+    double const difference = to_fixed(std::int64_t{end} - start);
+    return {static_cast<std::int32_t>(static_cast<std::uint32_t>(to_fixed(start)) + fixed_half),
+            static_cast<std::int32_t>(difference / count)};
+}
+
 // The stepper of `ZR_Setup_Bresenham_Step`, for the scanners that set one up per edge. An edge of one depth, as
 // every edge of a 2D primitive is, needs no division.
 constexpr ZK_Bresenham_Step bresenham_step(int start, int end, int count) {

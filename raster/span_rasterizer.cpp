@@ -119,12 +119,14 @@ struct Gouraud_Shader : RGB32_Sender {
     ZK_RGB32 contrast;
 
     void fill(ZK_Span const& span, ZK_RGB32* row, int pixels, int x0, int y, Pattern_Bits const& pattern) const {
-        ZK_Fixed_Step const red = fixed_step(span.start.red.integer(), span.end.red.integer(), pixels);
-        ZK_Fixed_Step const green = fixed_step(span.start.green.integer(), span.end.green.integer(), pixels);
-        ZK_Fixed_Step const blue = fixed_step(span.start.blue.integer(), span.end.blue.integer(), pixels);
-        ZK_Fixed_Step const alpha = fixed_step(span.start.alpha.integer(), span.end.alpha.integer(), pixels);
         static_assert(std::endian::native == std::endian::little && offsetof(ZK_RGB32, blue) == 0 &&
                       offsetof(ZK_RGB32, green) == 1 && offsetof(ZK_RGB32, red) == 2 && offsetof(ZK_RGB32, alpha) == 3);
+        // A row has a pixel at least.
+        double const count = pixels;
+        ZK_Fixed_Step const red = fixed_step_positive(span.start.red.integer(), span.end.red.integer(), count);
+        ZK_Fixed_Step const green = fixed_step_positive(span.start.green.integer(), span.end.green.integer(), count);
+        ZK_Fixed_Step const blue = fixed_step_positive(span.start.blue.integer(), span.end.blue.integer(), count);
+        ZK_Fixed_Step const alpha = fixed_step_positive(span.start.alpha.integer(), span.end.alpha.integer(), count);
         auto r = static_cast<std::uint32_t>(red.value), g = static_cast<std::uint32_t>(green.value);
         auto b = static_cast<std::uint32_t>(blue.value), a = static_cast<std::uint32_t>(alpha.value);
         for (int k = 0; k < pixels; ++k) {

@@ -33,14 +33,15 @@ struct No_Attributes {
     static void copy(ZK_Span_Edge&, ZK_Span_Edge const&) {}
 };
 
-// The four colour channels in 16.16.
+// The four colour channels in 16.16. An edge has a row at least.
 struct Color_Attributes {
     using Vertex = ZK_RGB32;
     static void setup(ZK_Span_Edge& edge, ZK_RGB32 const& from, ZK_RGB32 const& to, int rows) {
-        edge.red = fixed_step(from.red, to.red, rows);
-        edge.green = fixed_step(from.green, to.green, rows);
-        edge.blue = fixed_step(from.blue, to.blue, rows);
-        edge.alpha = fixed_step(from.alpha, to.alpha, rows);
+        double const count = rows;
+        edge.red = fixed_step_positive(from.red, to.red, count);
+        edge.green = fixed_step_positive(from.green, to.green, count);
+        edge.blue = fixed_step_positive(from.blue, to.blue, count);
+        edge.alpha = fixed_step_positive(from.alpha, to.alpha, count);
     }
     static void advance(ZK_Span_Edge& edge) {
         edge.red.advance();

@@ -149,8 +149,10 @@ TEST_F(Rasterizer_Test, GouraudPixelsAreTheChannelSteppersAdvancedOncePerColumn)
         ZK_Span s = span(x0, x1);
         ZK_Fixed_Step* const starts[] = {&s.start.red, &s.start.green, &s.start.blue, &s.start.alpha};
         ZK_Fixed_Step* const ends[] = {&s.end.red, &s.end.green, &s.end.blue, &s.end.alpha};
+        // Every fourth row steps across the whole range of a channel's integer part, where the steps wrap.
+        int const low = trial % 4 == 0 ? -32768 : 0, high = trial % 4 == 0 ? 32767 : 255;
         for (int c = 0; c < 4; ++c) {
-            int const a = random.integer(0, 255), b = random.integer(0, 255);
+            int const a = random.integer(low, high), b = random.integer(low, high);
             ZR_Setup_Fixed_Step(*starts[c], a, a, 1);
             ZR_Setup_Fixed_Step(*ends[c], b, b, 1);
         }
