@@ -109,8 +109,11 @@ template <class Attributes, bool One_Depth> void advance_edge(ZK_Span_Edge& edge
     Attributes::advance(edge);
 }
 
+// The edges are never among the spans written, which the compiler is told (`__restrict`): else every span written
+// could change them, and each value stepped would be read back from memory on the next row.
 template <class Attributes, bool One_Depth, class Flush>
-void scan_rows(ZK_Span_Edge& start, ZK_Span_Edge& end, int first_y, int rows, Span_Writer<Flush>& writer) {
+void scan_rows(ZK_Span_Edge& __restrict start, ZK_Span_Edge& __restrict end, int first_y, int rows,
+               Span_Writer<Flush>& writer) {
     for (int r = 0; r < rows; ++r) {
         ZK_Span& span = writer.next(static_cast<int>(std::int64_t{first_y} + r));
         span.start.x.value = start.x.value;
