@@ -4,6 +4,7 @@
 
 #include <zorvi/raster/span.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -62,12 +63,17 @@ template <class Flush> class Span_Writer {
 public:
     Span_Writer(ZK_Span_Batch& spans, Flush& flusher) : batch(spans), flush(flusher), next_span(spans.spans) {}
 
-    ZK_Span& next(int y) {
+    // Room for `rows` rows from row y on, at most as many as `room()` says.
+    int room() const { return static_cast<int>(batch.spans + ZK_Span_Batch_Size - next_span); }
+    ZK_Span* take(int rows, int y) {
         if (next_span == batch.spans)
             first_y = y;
-        return *next_span++;
+        ZK_Span* const taken = next_span;
+        next_span += rows;
+        return taken;
     }
-    void row_done() {
+    // Hands on a full batch.
+    void rows_done() {
         if (next_span == batch.spans + ZK_Span_Batch_Size)
             finish();
     }
@@ -114,17 +120,24 @@ template <class Attributes, bool One_Depth> void advance_edge(ZK_Span_Edge& edge
 template <class Attributes, bool One_Depth, class Flush>
 void scan_rows(ZK_Span_Edge& __restrict start, ZK_Span_Edge& __restrict end, int first_y, int rows,
                Span_Writer<Flush>& writer) {
-    for (int r = 0; r < rows; ++r) {
-        ZK_Span& span = writer.next(static_cast<int>(std::int64_t{first_y} + r));
-        span.start.x.value = start.x.value;
-        span.start.z.value = start.z.value;
-        span.end.x.value = end.x.value;
-        span.end.z.value = end.z.value;
-        Attributes::copy(span.start, start);
-        Attributes::copy(span.end, end);
-        writer.row_done();
-        advance_edge<Attributes, One_Depth>(start);
-        advance_edge<Attributes, One_Depth>(end);
+    // The rows that fit in the batch are written with no call between them, which would make the compiler keep the
+    // stepped values in memory.
+    for (int r = 0; r < rows;) {
+        int const count = std::min(rows - r, writer.room());
+        ZK_Span* const spans = writer.take(count, static_cast<int>(std::int64_t{first_y} + r));
+        for (int k = 0; k < count; ++k) {
+            ZK_Span& span = spans[k];
+            span.start.x.value = start.x.value;
+            span.start.z.value = start.z.value;
+            span.end.x.value = end.x.value;
+            span.end.z.value = end.z.value;
+            Attributes::copy(span.start, start);
+            Attributes::copy(span.end, end);
+            advance_edge<Attributes, One_Depth>(start);
+            advance_edge<Attributes, One_Depth>(end);
+        }
+        r += count;
+        writer.rows_done();
     }
 }
 
