@@ -454,9 +454,9 @@ template <bool Modulate> struct Texel_Kind {
     static constexpr unsigned needs = Modulate ? Need::color | Need::parameters : Need::parameters;
 
     explicit Texel_Kind(ZK_Image_Data const& image)
-        : rows(image.rows.get()), width_mask(image.width - 1), height_mask(image.height - 1),
-          width(static_cast<float>(image.width)), height(static_cast<float>(image.height)),
-          bound_u(integer_bound / width), bound_v(integer_bound / height) {}
+        : rows(image.rows.get()), width_mask(static_cast<unsigned>(image.width) - 1),
+          height_mask(static_cast<unsigned>(image.height) - 1), width(static_cast<float>(image.width)),
+          height(static_cast<float>(image.height)), bound_u(integer_bound / width), bound_v(integer_bound / height) {}
 
     template <class Group> ZK_RGB32 color(Group const& group, int k) const {
         return texel(to_int(group.u(k) * width), to_int(group.v(k) * height), group, k);
@@ -471,15 +471,15 @@ template <bool Modulate> struct Texel_Kind {
 
 private:
     static constexpr float integer_bound = 2147483648.0F;
-    std::uint8_t* const* rows; // top row first
-    int width_mask, height_mask;
+    std::uint8_t* const* rows;        // top row first
+    unsigned width_mask, height_mask; // unsigned, so that the masked positions index without a sign extension
     float width, height;
     float bound_u, bound_v;
 
     // The texel at a position truncated toward zero, then masked: the repeat of the texture.
     template <class Group> ZK_RGB32 texel(int s, int t, Group const& group, int k) const {
-        int const column = s & width_mask;
-        int const row = height_mask - (t & height_mask);
+        unsigned const column = static_cast<unsigned>(s) & width_mask;
+        unsigned const row = height_mask - (static_cast<unsigned>(t) & height_mask);
         ZK_RGB32 found = reinterpret_cast<ZK_RGB32 const*>(rows[row])[column];
         if constexpr (Modulate) {
             auto scaled = [](std::uint8_t channel, float c) {
