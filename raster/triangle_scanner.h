@@ -63,19 +63,21 @@ template <class Flush> class Span_Writer {
 public:
     Span_Writer(ZK_Span_Batch& spans, Flush& flusher) : batch(spans), flush(flusher), next_span(spans.spans) {}
 
-    // Room for `rows` rows from row y on, at most as many as `room()` says.
-    int room() const { return static_cast<int>(batch.spans + ZK_Span_Batch_Size - next_span); }
-    ZK_Span* take(int rows, int y) {
+    ZK_Span& next(int y) {
         if (next_span == batch.spans)
             first_y = y;
-        ZK_Span* const taken = next_span;
-        next_span += rows;
-        return taken;
+        return *next_span++;
     }
-    // Hands on a full batch.
-    void rows_done() {
+    void row_done() {
         if (next_span == batch.spans + ZK_Span_Batch_Size)
             finish();
+    }
+    // The spans of the next `rows` rows from row y on, at most as many as `room()` says.
+    int room() const { return static_cast<int>(batch.spans + ZK_Span_Batch_Size - next_span); }
+    ZK_Span* take(int rows, int y) {
+        ZK_Span* const taken = &next(y);
+        next_span = taken + rows;
+        return taken;
     }
     void finish() {
         if (next_span != batch.spans)
@@ -115,29 +117,46 @@ template <class Attributes, bool One_Depth> void advance_edge(ZK_Span_Edge& edge
     Attributes::advance(edge);
 }
 
-// The edges are never among the spans written, which the compiler is told (`__restrict`): else every span written
-// could change them, and each value stepped would be read back from memory on the next row.
+template <class Attributes, bool One_Depth> void write_span(ZK_Span& span, ZK_Span_Edge& start, ZK_Span_Edge& end) {
+    span.start.x.value = start.x.value;
+    span.start.z.value = start.z.value;
+    span.end.x.value = end.x.value;
+    span.end.z.value = end.z.value;
+    Attributes::copy(span.start, start);
+    Attributes::copy(span.end, end);
+}
+
+// The edges of a kind that says `steps_held` are stepped in registers through the rows that fit in the batch: they
+// are never among the spans written, which the compiler is told (`__restrict`), and no call comes between those
+// rows. Else each value stepped would be read back from memory on the next row. A kind with many integer steppers,
+// more than the registers hold, costs less stepped in memory.
 template <class Attributes, bool One_Depth, class Flush>
-void scan_rows(ZK_Span_Edge& __restrict start, ZK_Span_Edge& __restrict end, int first_y, int rows,
-               Span_Writer<Flush>& writer) {
-    // The rows that fit in the batch are written with no call between them, which would make the compiler keep the
-    // stepped values in memory.
+void scan_rows_held(ZK_Span_Edge& __restrict start, ZK_Span_Edge& __restrict end, int first_y, int rows,
+                    Span_Writer<Flush>& writer) {
     for (int r = 0; r < rows;) {
         int const count = std::min(rows - r, writer.room());
         ZK_Span* const spans = writer.take(count, static_cast<int>(std::int64_t{first_y} + r));
         for (int k = 0; k < count; ++k) {
-            ZK_Span& span = spans[k];
-            span.start.x.value = start.x.value;
-            span.start.z.value = start.z.value;
-            span.end.x.value = end.x.value;
-            span.end.z.value = end.z.value;
-            Attributes::copy(span.start, start);
-            Attributes::copy(span.end, end);
+            write_span<Attributes, One_Depth>(spans[k], start, end);
             advance_edge<Attributes, One_Depth>(start);
             advance_edge<Attributes, One_Depth>(end);
         }
         r += count;
-        writer.rows_done();
+        writer.row_done();
+    }
+}
+
+template <class Attributes, bool One_Depth, class Flush>
+void scan_rows(ZK_Span_Edge& start, ZK_Span_Edge& end, int first_y, int rows, Span_Writer<Flush>& writer) {
+    if constexpr (requires { Attributes::steps_held; }) {
+        scan_rows_held<Attributes, One_Depth>(start, end, first_y, rows, writer);
+    } else {
+        for (int r = 0; r < rows; ++r) {
+            write_span<Attributes, One_Depth>(writer.next(static_cast<int>(std::int64_t{first_y} + r)), start, end);
+            writer.row_done();
+            advance_edge<Attributes, One_Depth>(start);
+            advance_edge<Attributes, One_Depth>(end);
+        }
     }
 }
 
