@@ -117,7 +117,7 @@ template <class Attributes, bool One_Depth> void advance_edge(ZK_Span_Edge& edge
     Attributes::advance(edge);
 }
 
-template <class Attributes, bool One_Depth> void write_span(ZK_Span& span, ZK_Span_Edge& start, ZK_Span_Edge& end) {
+template <class Attributes> void write_span(ZK_Span& span, ZK_Span_Edge& start, ZK_Span_Edge& end) {
     span.start.x.value = start.x.value;
     span.start.z.value = start.z.value;
     span.end.x.value = end.x.value;
@@ -137,7 +137,7 @@ void scan_rows_held(ZK_Span_Edge& __restrict start, ZK_Span_Edge& __restrict end
         int const count = std::min(rows - r, writer.room());
         ZK_Span* const spans = writer.take(count, static_cast<int>(std::int64_t{first_y} + r));
         for (int k = 0; k < count; ++k) {
-            write_span<Attributes, One_Depth>(spans[k], start, end);
+            write_span<Attributes>(spans[k], start, end);
             advance_edge<Attributes, One_Depth>(start);
             advance_edge<Attributes, One_Depth>(end);
         }
@@ -148,11 +148,11 @@ void scan_rows_held(ZK_Span_Edge& __restrict start, ZK_Span_Edge& __restrict end
 
 template <class Attributes, bool One_Depth, class Flush>
 void scan_rows(ZK_Span_Edge& start, ZK_Span_Edge& end, int first_y, int rows, Span_Writer<Flush>& writer) {
-    if constexpr (requires { Attributes::steps_held; }) {
+    if constexpr (requires { requires Attributes::steps_held; }) {
         scan_rows_held<Attributes, One_Depth>(start, end, first_y, rows, writer);
     } else {
         for (int r = 0; r < rows; ++r) {
-            write_span<Attributes, One_Depth>(writer.next(static_cast<int>(std::int64_t{first_y} + r)), start, end);
+            write_span<Attributes>(writer.next(static_cast<int>(std::int64_t{first_y} + r)), start, end);
             writer.row_done();
             advance_edge<Attributes, One_Depth>(start);
             advance_edge<Attributes, One_Depth>(end);
