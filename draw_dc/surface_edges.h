@@ -44,6 +44,7 @@ struct Surface_Attributes {
     static constexpr bool step_positions = (Unread & Unread_Attributes::positions) == 0;
     static_assert(step_positions || !Divide_Positions);
     static constexpr int parameter_count = (Unread & Unread_Attributes::third_parameter) != 0 ? 2 : 3;
+    static constexpr bool steps_held = true; // stepped in registers from row to row: mostly floats, which fit
 
     static void setup(ZK_Span_Edge& edge, Vertex const& from, Vertex const& to, int rows) {
         if constexpr (step_colors)

@@ -452,28 +452,34 @@ struct Vertex_Lit_Kind {
 // when the texture modulates. Only u and v are read.
 template <bool Modulate> struct Texel_Kind {
     static constexpr unsigned needs = Modulate ? Need::color | Need::parameters : Need::parameters;
-    std::uint8_t* const* rows; // top row first
-    int width_mask, height_mask;
-    float width, height;
+
+    explicit Texel_Kind(ZK_Image_Data const& image)
+        : rows(image.rows.get()), width_mask(static_cast<unsigned>(image.width) - 1),
+          height_mask(static_cast<unsigned>(image.height) - 1), width(static_cast<float>(image.width)),
+          height(static_cast<float>(image.height)), bound_u(integer_bound / width), bound_v(integer_bound / height) {}
 
     template <class Group> ZK_RGB32 color(Group const& group, int k) const {
         return texel(to_int(group.u(k) * width), to_int(group.v(k) * height), group, k);
     }
 
     // The parameters that the texel positions truncate within the integers, and the colour for a span that keeps
-    // within them, which truncates without testing.
-    std::pair<float, float> bounds() const { return {integer_bound / width, integer_bound / height}; }
+    // within them, which truncates without testing. The bounds are worked out once, not for every row.
+    std::pair<float, float> bounds() const { return {bound_u, bound_v}; }
     template <class Group> ZK_RGB32 color_within(Group const& group, int k) const {
         return texel(static_cast<int>(group.u(k) * width), static_cast<int>(group.v(k) * height), group, k);
     }
 
 private:
     static constexpr float integer_bound = 2147483648.0F;
+    std::uint8_t* const* rows;        // top row first
+    unsigned width_mask, height_mask; // unsigned, so that the masked positions index without a sign extension
+    float width, height;
+    float bound_u, bound_v;
 
     // The texel at a position truncated toward zero, then masked: the repeat of the texture.
     template <class Group> ZK_RGB32 texel(int s, int t, Group const& group, int k) const {
-        int const column = s & width_mask;
-        int const row = height_mask - (t & height_mask);
+        unsigned const column = static_cast<unsigned>(s) & width_mask;
+        unsigned const row = height_mask - (static_cast<unsigned>(t) & height_mask);
         ZK_RGB32 found = reinterpret_cast<ZK_RGB32 const*>(rows[row])[column];
         if constexpr (Modulate) {
             auto scaled = [](std::uint8_t channel, float c) {
@@ -654,12 +660,7 @@ Textured_Spans::Textured_Spans(ZK_Renderer_Data const& to, ZK_Rendition const& w
 
 void Textured_Spans::draw(ZK_Span const* spans, int count, int first_y) const {
     Batch const b{renderer, rendition, data, spans, count, first_y};
-    auto const texels = [&]<bool Modulate>() {
-        draw_spans(b,
-                   Texel_Kind<Modulate>{image->rows.get(), image->width - 1, image->height - 1,
-                                        static_cast<float>(image->width), static_cast<float>(image->height)},
-                   plotter);
-    };
+    auto const texels = [&]<bool Modulate>() { draw_spans(b, Texel_Kind<Modulate>(*image), plotter); };
     switch (choice) {
     case Choice::dots: ZR_Transparent_Pattern_Spans(renderer, rendition, data, spans, count, first_y); return;
     case Choice::colors: ZR_Rasterize_DC_Spans_C24_G(renderer, rendition, data, spans, count, first_y); return;

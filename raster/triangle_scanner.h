@@ -4,6 +4,7 @@
 
 #include <zorvi/raster/span.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -72,6 +73,13 @@ public:
         if (next_span == batch.spans + ZK_Span_Batch_Size)
             finish();
     }
+    // The spans of the next `rows` rows from row y on, at most as many as `room()` says.
+    int room() const { return static_cast<int>(batch.spans + ZK_Span_Batch_Size - next_span); }
+    ZK_Span* take(int rows, int y) {
+        ZK_Span* const taken = &next(y);
+        next_span = taken + rows;
+        return taken;
+    }
     void finish() {
         if (next_span != batch.spans)
             flush(batch.spans, static_cast<int>(next_span - batch.spans), first_y);
@@ -110,19 +118,46 @@ template <class Attributes, bool One_Depth> void advance_edge(ZK_Span_Edge& edge
     Attributes::advance(edge);
 }
 
+template <class Attributes> void write_span(ZK_Span& span, ZK_Span_Edge& start, ZK_Span_Edge& end) {
+    span.start.x.value = start.x.value;
+    span.start.z.value = start.z.value;
+    span.end.x.value = end.x.value;
+    span.end.z.value = end.z.value;
+    Attributes::copy(span.start, start);
+    Attributes::copy(span.end, end);
+}
+
+// The edges of a kind that says `steps_held` are stepped in registers through the rows that fit in the batch: they
+// are never among the spans written, which the compiler is told (`__restrict`), and no call comes between those
+// rows. Else each value stepped would be read back from memory on the next row. A kind with many integer steppers,
+// more than the registers hold, costs less stepped in memory.
+template <class Attributes, bool One_Depth, class Flush>
+void scan_rows_held(ZK_Span_Edge& __restrict start, ZK_Span_Edge& __restrict end, int first_y, int rows,
+                    Span_Writer<Flush>& writer) {
+    for (int r = 0; r < rows;) {
+        int const count = std::min(rows - r, writer.room());
+        ZK_Span* const spans = writer.take(count, static_cast<int>(std::int64_t{first_y} + r));
+        for (int k = 0; k < count; ++k) {
+            write_span<Attributes>(spans[k], start, end);
+            advance_edge<Attributes, One_Depth>(start);
+            advance_edge<Attributes, One_Depth>(end);
+        }
+        r += count;
+        writer.row_done();
+    }
+}
+
 template <class Attributes, bool One_Depth, class Flush>
 void scan_rows(ZK_Span_Edge& start, ZK_Span_Edge& end, int first_y, int rows, Span_Writer<Flush>& writer) {
-    for (int r = 0; r < rows; ++r) {
-        ZK_Span& span = writer.next(static_cast<int>(std::int64_t{first_y} + r));
-        span.start.x.value = start.x.value;
-        span.start.z.value = start.z.value;
-        span.end.x.value = end.x.value;
-        span.end.z.value = end.z.value;
-        Attributes::copy(span.start, start);
-        Attributes::copy(span.end, end);
-        writer.row_done();
-        advance_edge<Attributes, One_Depth>(start);
-        advance_edge<Attributes, One_Depth>(end);
+    if constexpr (requires { requires Attributes::steps_held; }) {
+        scan_rows_held<Attributes, One_Depth>(start, end, first_y, rows, writer);
+    } else {
+        for (int r = 0; r < rows; ++r) {
+            write_span<Attributes>(writer.next(static_cast<int>(std::int64_t{first_y} + r)), start, end);
+            writer.row_done();
+            advance_edge<Attributes, One_Depth>(start);
+            advance_edge<Attributes, One_Depth>(end);
+        }
     }
 }
 
