@@ -33,7 +33,8 @@ template <class Draw> bool for_each_piece(ZK_Contour_Set const& region, ZK_Conto
             return false;
         if (side == 1) {
             ZK_Piece_Bounds const bounds = ZK_Piece_Bounds::of(2, lines->points);
-            ZK_Point const whole[2]{bounds.held(lines->points[0]), bounds.held(lines->points[1])};
+            ZK_Point const& last = lines->points[0] == lines->points[1] ? lines->points[0] : lines->points[1];
+            ZK_Point const whole[2]{bounds.held(lines->points[0]), bounds.held(last)};
             draw(2, whole);
             return true;
         }

@@ -193,7 +193,12 @@ bool clear_of_line(double ax, double ay, double bx, double by, double px, double
 template <class Real>
 int clear_side(ZK_Contour_Set_Data const& set, ZK_Point_Of<Real> const* points, ZK_Point_Of<Real> const& a,
                ZK_Point_Of<Real> const& b) {
-    if (!points || !finite_point<Real>(a) || !finite_point<Real>(b) || (a.x == b.x && a.y == b.y))
+    if (!points || !finite_point<Real>(a) || !finite_point<Real>(b))
+        return -1;
+    // A segment that is one point is kept, as that point twice, where the point lies inside.
+    if (a == b)
+        return inside_by_ray(set, points, a) ? 1 : 0;
+    if (a.x == b.x && a.y == b.y)
         return -1;
     // The boolean works in the set's projection axes: those of a set whose points share one depth are x-y.
     if (auto const* info = set.processing_info.get(); info && info->axis_u != ZK_Contour_Processing_Info::unset_axis) {

@@ -365,6 +365,9 @@ TEST(ContourBoolean, ClearSegmentsNeedNoCut) {
         {make_set<float>(ring), {{0.5F, 0.5F, 0}, {0.9999F, 2, 0}}, -1}, // too near to tell
         {make_set<float>(ring), {{0.5F, 0.5F, 0}, {nan, 2, 0}}, -1},
         {make_set<float>(ring), {{0.5F, 0.5F, 0}, {0.5F, 0.5F, 3}}, -1},
+        {make_set<float>(ring), {{0.5F, 0.5F, 3}, {0.5F, 0.5F, 3}}, 1}, // one point
+        {make_set<float>(ring), {{0, 2, 3}, {0, 2, 3}}, 0},             // one point on a left side
+        {tilted, {{0.5F, 0.5F, 0}, {0.5F, 0.5F, 0}}, 1},
         {make_set<double>(ring), {{0.5F, 0.5F, 0}, {0.5F, 3, 0}}, -1}, // the other precision
         {tilted, {{0.5F, 0.5F, 0}, {0.5F, 3, 0}}, -1},
     };
@@ -402,7 +405,7 @@ template <class Real> void random_clear_segments(int seed) {
             bool const near = random.chance();
             double const x = near ? centre.x + random.real(-5, 5) : random.real(-90, 90);
             double const y = near ? centre.y + random.real(-5, 5) : random.real(-90, 90);
-            double const length = random.real(0.01, 20);
+            double const length = random.chance(0.1) ? 0 : random.real(0.01, 20);
             double const angle = random.real(0, 2 * std::numbers::pi);
             ZK_Point_Of<Real> const ends[2]{{static_cast<Real>(x), static_cast<Real>(y), Real(1)},
                                             {static_cast<Real>(x + length * std::cos(angle)),
