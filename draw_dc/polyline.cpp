@@ -24,8 +24,8 @@ using namespace zorvi::detail;
 using Id = ZK_Action_Id;
 
 // The parts of `lines` inside the region, each handed to `draw` as (count, points), held to the box of the lines
-// so that no point of a piece lies beyond what was cut.
-// A segment that stands clear of every edge of the region is drawn whole or not at all, without the boolean.
+// so that no point of a piece lies beyond what was cut. A segment that stands clear of every edge of the region is
+// drawn whole or not at all, without the boolean.
 template <class Draw> bool for_each_piece(ZK_Contour_Set const& region, ZK_Contour_Set const& lines, Draw draw) {
     if (lines->contour_count == 1 && lines->total_points == 2 && lines->points) {
         int const side = region->clear_segment_side(lines->points[0], lines->points[1]);
