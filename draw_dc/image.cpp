@@ -85,13 +85,21 @@ void for_pieces_in_clip(ZK_Rendition const* rendition, ZK_DCI_Point const* first
     for (int k = 0; k < size.height; ++k) {
         double const y = static_cast<double>(std::int64_t{first->y} - k);
         ZK_Contour_Set pieces;
+        // A row clear of every edge of the region is its own one piece, or none.
+        auto const cut = [&](auto const& ends) {
+            int const side = region->clear_segment_side(ends[0], ends[1]);
+            if (side == 1)
+                pieces = ZK_Contour_Set(2, ends, true);
+            else if (side < 0)
+                region.parts_inside(pieces, ZK_Contour_Set(2, ends, false));
+        };
         if (region->points_d) {
             ZK_Point_D const ends[2] = {{static_cast<double>(first->x), y, 0}, {static_cast<double>(second->x), y, 0}};
-            region.parts_inside(pieces, ZK_Contour_Set(2, ends, false));
+            cut(ends);
         } else {
             auto const fy = static_cast<float>(y);
             ZK_Point const ends[2] = {{static_cast<float>(first->x), fy, 0}, {static_cast<float>(second->x), fy, 0}};
-            region.parts_inside(pieces, ZK_Contour_Set(2, ends, false));
+            cut(ends);
         }
         if (!pieces)
             continue;

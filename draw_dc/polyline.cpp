@@ -24,8 +24,21 @@ using namespace zorvi::detail;
 using Id = ZK_Action_Id;
 
 // The parts of `lines` inside the region, each handed to `draw` as (count, points), held to the box of the lines
-// so that no point of a piece lies beyond what was cut.
+// so that no point of a piece lies beyond what was cut. A segment that stands clear of every edge of the region is
+// drawn whole or not at all, without the boolean.
 template <class Draw> bool for_each_piece(ZK_Contour_Set const& region, ZK_Contour_Set const& lines, Draw draw) {
+    if (lines->contour_count == 1 && lines->total_points == 2 && lines->points) {
+        int const side = region->clear_segment_side(lines->points[0], lines->points[1]);
+        if (side == 0)
+            return false;
+        if (side == 1) {
+            ZK_Piece_Bounds const bounds = ZK_Piece_Bounds::of(2, lines->points);
+            ZK_Point const& last = lines->points[0] == lines->points[1] ? lines->points[0] : lines->points[1];
+            ZK_Point const whole[2]{bounds.held(lines->points[0]), bounds.held(last)};
+            draw(2, whole);
+            return true;
+        }
+    }
     ZK_Contour_Set pieces;
     region.parts_inside(pieces, lines);
     if (!pieces || pieces->contour_count <= 0 || !pieces->points)

@@ -1,3 +1,5 @@
+#include "geometry/contour_graph.h"
+
 #include <zorvi/core/scratch_array.h>
 #include <zorvi/geometry/contour_set.h>
 
@@ -163,6 +165,84 @@ bool ZK_Contour_Set_Data::point_inside(ZK_Point_D const& point) const {
     if (points_d)
         return inside_by_ray(*this, points_d, point);
     return points && inside_by_ray(*this, points, precision_cast<float>(point));
+}
+
+namespace {
+
+// How far apart an edge and a segment must stand, as a fraction of the largest coordinate of either, for the segment
+// to be taken as clear of the edge without cutting. Far beyond the boolean's own tolerances, which take points for
+// one crossing or pieces for collinear only within a few millionths of an edge's length, and beyond any rounding.
+constexpr double clear_segment_margin = 1e-4;
+static_assert(clear_segment_margin > -20 * zorvi::detail::Graph_Traits<float>::below_start);
+static_assert(clear_segment_margin > 20 * zorvi::detail::Graph_Traits<float>::collinear_sine);
+
+template <class Real> bool finite_point(ZK_Point_Of<Real> const& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// Whether both ends of `pq` lie strictly on one side of the line through `ab`, by more than the margin.
+bool clear_of_line(double ax, double ay, double bx, double by, double px, double py, double qx, double qy,
+                   double scale) {
+    double const dx = bx - ax, dy = by - ay;
+    double const limit = clear_segment_margin * scale * (std::abs(dx) + std::abs(dy));
+    double const cp = dx * (py - ay) - dy * (px - ax);
+    double const cq = dx * (qy - ay) - dy * (qx - ax);
+    return (cp > limit && cq > limit) || (cp < -limit && cq < -limit);
+}
+
+template <class Real>
+int clear_side(ZK_Contour_Set_Data const& set, ZK_Point_Of<Real> const* points, ZK_Point_Of<Real> const& a,
+               ZK_Point_Of<Real> const& b) {
+    if (!points || !finite_point<Real>(a) || !finite_point<Real>(b))
+        return -1;
+    // A segment that is one point is kept, as that point twice, where the point lies inside.
+    if (a == b)
+        return inside_by_ray(set, points, a) ? 1 : 0;
+    if (a.x == b.x && a.y == b.y)
+        return -1;
+    // The boolean works in the set's projection axes: those of a set whose points share one depth are x-y.
+    if (auto const* info = set.processing_info.get(); info && info->axis_u != ZK_Contour_Processing_Info::unset_axis) {
+        if (info->axis_u != ZK_Contour_Processing_Info::x_axis || info->axis_v != ZK_Contour_Processing_Info::y_axis)
+            return -1;
+    } else {
+        for (int i = 1; i < set.total_points; ++i)
+            if (!(points[i].z == points[0].z))
+                return -1;
+    }
+    auto const magnitude = [](ZK_Point_Of<Real> const& p) {
+        return std::max(std::abs(static_cast<double>(p.x)), std::abs(static_cast<double>(p.y)));
+    };
+    double const ax = a.x, ay = a.y, bx = b.x, by = b.y;
+    double const own_scale = std::max(magnitude(a), magnitude(b));
+    int start = 0;
+    for (int k = 0; k < set.contour_count; start += std::max(set.counts[k], 0), ++k) {
+        int const n = set.counts[k];
+        ZK_Point_Of<Real> const* contour = points + start;
+        for (int i = 0; i < n; ++i) {
+            ZK_Point_Of<Real> const& p = contour[i == 0 ? n - 1 : i - 1];
+            ZK_Point_Of<Real> const& q = contour[i];
+            if (!finite_point<Real>(p) || !finite_point<Real>(q))
+                return -1;
+            double const scale = std::max({own_scale, magnitude(p), magnitude(q)});
+            double const px = p.x, py = p.y, qx = q.x, qy = q.y;
+            if (!clear_of_line(ax, ay, bx, by, px, py, qx, qy, scale) &&
+                !clear_of_line(px, py, qx, qy, ax, ay, bx, by, scale))
+                return -1;
+        }
+    }
+    // The boolean classifies a piece by its midpoint, which stands as far from every edge as the segment does.
+    ZK_Point_Of<Real> const middle{(a.x + b.x) * Real(0.5), (a.y + b.y) * Real(0.5), (a.z + b.z) * Real(0.5)};
+    return inside_by_ray(set, points, middle) ? 1 : 0;
+}
+
+} // namespace
+
+int ZK_Contour_Set_Data::clear_segment_side(ZK_Point const& a, ZK_Point const& b) const {
+    return clear_side(*this, points, a, b);
+}
+
+int ZK_Contour_Set_Data::clear_segment_side(ZK_Point_D const& a, ZK_Point_D const& b) const {
+    return clear_side(*this, points_d, a, b);
 }
 
 void ZK_Contour_Set_Data::validate_processed_set() const {

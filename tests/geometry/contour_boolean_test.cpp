@@ -7,6 +7,7 @@
 #include <support/random.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -327,3 +328,100 @@ TEST(ContourBoolean, FailingHooksLeakNothing) {
 }
 
 } // namespace
+
+// A segment clear of every edge is whole or gone, exactly as the boolean cuts it; near an edge, or when the set
+// cannot be judged, the answer is left to the boolean.
+template <class Real>
+void expect_side_as_cut(ZK_Contour_Set const& region, ZK_Point_Of<Real> const (&ends)[2], int side) {
+    ZK_Contour_Set pieces;
+    region.parts_inside(pieces, ZK_Contour_Set(2, ends, false));
+    ASSERT_TRUE(pieces);
+    if (side == 0) {
+        EXPECT_EQ(pieces->contour_count, 0);
+    } else {
+        ASSERT_EQ(counts_of(pieces), std::vector<int>{2});
+        EXPECT_EQ(std::memcmp(pieces->points_of<Real>(), ends, sizeof ends), 0);
+    }
+}
+
+TEST(ContourBoolean, ClearSegmentsNeedNoCut) {
+    Contours const ring{{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}, {3, 1}, {3, 3}, {1, 3}}};
+    Contours const twice{{{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}, {2, 0}, {2, 2}, {0, 2}}};
+    ZK_Contour_Set tilted = make_set<float>(ring);
+    tilted.modify().force_projection(ZK_Vector{1, 0, 0});
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    struct Row {
+        ZK_Contour_Set region;
+        ZK_Point ends[2];
+        int side;
+    } const rows[] = {
+        {make_set<float>(ring), {{0.5F, 0.5F, 1}, {3.5F, 0.5F, 2}}, 1},
+        {make_set<float>(ring), {{1.5F, 1.5F, 0}, {2.5F, 2.5F, 0}}, 0}, // in the hole
+        {make_set<float>(ring), {{5, 0}, {5, 4}}, 0},
+        {make_set<float>(twice, 1), {{0.5F, 0.5F, 0}, {1.5F, 1, 0}}, 1}, // winding twice
+        {make_set<float>(ring), {{0.5F, 0.5F, 0}, {1, 2, 0}}, -1},       // ends on an edge
+        {make_set<float>(ring), {{0.5F, 0, 0}, {3, 0, 0}}, -1},          // along an edge
+        {make_set<float>(ring), {{-1, -1, 0}, {5, 5, 0}}, -1},           // through vertices
+        {make_set<float>(ring), {{0.5F, 0.5F, 0}, {0.9999F, 2, 0}}, -1}, // too near to tell
+        {make_set<float>(ring), {{0.5F, 0.5F, 0}, {nan, 2, 0}}, -1},
+        {make_set<float>(ring), {{0.5F, 0.5F, 0}, {0.5F, 0.5F, 3}}, -1},
+        {make_set<float>(ring), {{0.5F, 0.5F, 3}, {0.5F, 0.5F, 3}}, 1}, // one point
+        {make_set<float>(ring), {{0, 2, 3}, {0, 2, 3}}, 0},             // one point on a left side
+        {tilted, {{0.5F, 0.5F, 0}, {0.5F, 0.5F, 0}}, 1},
+        {make_set<double>(ring), {{0.5F, 0.5F, 0}, {0.5F, 3, 0}}, -1}, // the other precision
+        {tilted, {{0.5F, 0.5F, 0}, {0.5F, 3, 0}}, -1},
+    };
+    for (Row const& row : rows) {
+        EXPECT_EQ(row.region->clear_segment_side(row.ends[0], row.ends[1]), row.side)
+            << row.ends[0].x << " " << row.ends[0].y << " " << row.ends[1].x << " " << row.ends[1].y;
+        if (row.side >= 0)
+            expect_side_as_cut<float>(row.region, row.ends, row.side);
+    }
+}
+
+template <class Real> void random_clear_segments(int seed) {
+    support::Random random(seed);
+    int told[2]{0, 0};
+    for (int round = 0; round < 60; ++round) {
+        // Triangles, concave and self-crossing polygons, holes and several contours, both fill rules.
+        Contours contours(static_cast<std::size_t>(random.integer(1, 3)));
+        std::vector<Xy> centres;
+        for (auto& contour : contours) {
+            double const cx = random.real(-50, 50), cy = random.real(-50, 50), r = random.real(5, 40);
+            centres.push_back({cx, cy});
+            int const n = random.integer(3, 9);
+            for (int i = 0; i < n; ++i) {
+                double const angle = 2 * std::numbers::pi * (i + random.real(0, 0.9)) / n;
+                double const reach = r * random.real(0.2, 1);
+                contour.push_back({cx + reach * std::cos(angle), cy + reach * std::sin(angle)});
+            }
+            if (random.chance(0.2))
+                std::swap(contour[0], contour[static_cast<std::size_t>(n / 2)]);
+        }
+        ZK_Contour_Set const region = make_set<Real>(contours, random.integer(0, 1), Real(0.5));
+        for (int s = 0; s < 40; ++s) {
+            // Half start near a contour's centre, where most are inside.
+            Xy const& centre = centres[static_cast<std::size_t>(s) % centres.size()];
+            bool const near = random.chance();
+            double const x = near ? centre.x + random.real(-5, 5) : random.real(-90, 90);
+            double const y = near ? centre.y + random.real(-5, 5) : random.real(-90, 90);
+            double const length = random.chance(0.1) ? 0 : random.real(0.01, 20);
+            double const angle = random.real(0, 2 * std::numbers::pi);
+            ZK_Point_Of<Real> const ends[2]{{static_cast<Real>(x), static_cast<Real>(y), Real(1)},
+                                            {static_cast<Real>(x + length * std::cos(angle)),
+                                             static_cast<Real>(y + length * std::sin(angle)), Real(2)}};
+            int const side = region->clear_segment_side(ends[0], ends[1]);
+            if (side < 0)
+                continue;
+            ++told[side];
+            expect_side_as_cut<Real>(region, ends, side);
+        }
+    }
+    EXPECT_GT(told[0], 100);
+    EXPECT_GT(told[1], 100);
+}
+
+TEST(ContourBoolean, RandomClearSegmentsAsCut) {
+    random_clear_segments<float>(11);
+    random_clear_segments<double>(12);
+}
