@@ -113,9 +113,8 @@ public:
 
     // Where the segment from `a` to `b` lies when every edge of the set stands clearly apart from it, so that cutting
     // it would leave it whole: 1 wholly inside, 0 wholly outside. A segment whose ends are equal is one point, whose
-    // piece is the first end twice. -1 when that cannot be told at once (an edge near
-    // the segment, points that are not numbers, a segment of the other precision, projection axes other than x-y),
-    // and the segment must be cut.
+    // piece is the first end twice. -1 when that cannot be told at once (an edge near the segment, points that are
+    // not numbers, a segment of the other precision, projection axes other than x-y), and the segment must be cut.
     int clear_segment_side(ZK_Point const& a, ZK_Point const& b) const;
     int clear_segment_side(ZK_Point_D const& a, ZK_Point_D const& b) const;
 
