@@ -87,10 +87,10 @@ void for_pieces_in_clip(ZK_Rendition const* rendition, ZK_DCI_Point const* first
         ZK_Contour_Set pieces;
         // A row clear of every edge of the region is its own one piece, or none.
         auto const cut = [&](auto const& ends) {
-            int const side = region->clear_segment_side(ends[0], ends[1]);
-            if (side == 1)
+            auto const side = region->clear_segment_side(ends[0], ends[1]);
+            if (side == ZK_Contour_Set_Data::Segment_Side::inside)
                 pieces = ZK_Contour_Set(2, ends, true);
-            else if (side < 0)
+            else if (side == ZK_Contour_Set_Data::Segment_Side::unsettled)
                 region.parts_inside(pieces, ZK_Contour_Set(2, ends, false));
         };
         if (region->points_d) {

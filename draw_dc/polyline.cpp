@@ -28,10 +28,11 @@ using Id = ZK_Action_Id;
 // drawn whole or not at all, without the boolean.
 template <class Draw> bool for_each_piece(ZK_Contour_Set const& region, ZK_Contour_Set const& lines, Draw draw) {
     if (lines->contour_count == 1 && lines->total_points == 2 && lines->points) {
-        int const side = region->clear_segment_side(lines->points[0], lines->points[1]);
-        if (side == 0)
+        using Side = ZK_Contour_Set_Data::Segment_Side;
+        Side const side = region->clear_segment_side(lines->points[0], lines->points[1]);
+        if (side == Side::outside)
             return false;
-        if (side == 1) {
+        if (side == Side::inside) {
             ZK_Piece_Bounds const bounds = ZK_Piece_Bounds::of(2, lines->points);
             ZK_Point const& last = lines->points[0] == lines->points[1] ? lines->points[0] : lines->points[1];
             ZK_Point const whole[2]{bounds.held(lines->points[0]), bounds.held(last)};

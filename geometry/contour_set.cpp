@@ -190,24 +190,26 @@ bool clear_of_line(double ax, double ay, double bx, double by, double px, double
     return (cp > limit && cq > limit) || (cp < -limit && cq < -limit);
 }
 
+using Side = ZK_Contour_Set_Data::Segment_Side;
+
 template <class Real>
-int clear_side(ZK_Contour_Set_Data const& set, ZK_Point_Of<Real> const* points, ZK_Point_Of<Real> const& a,
-               ZK_Point_Of<Real> const& b) {
+Side clear_side(ZK_Contour_Set_Data const& set, ZK_Point_Of<Real> const* points, ZK_Point_Of<Real> const& a,
+                ZK_Point_Of<Real> const& b) {
     if (!points || !finite_point<Real>(a) || !finite_point<Real>(b))
-        return -1;
+        return Side::unsettled;
     // A segment that is one point is kept, as that point twice, where the point lies inside.
     if (a == b)
-        return inside_by_ray(set, points, a) ? 1 : 0;
+        return inside_by_ray(set, points, a) ? Side::inside : Side::outside;
     if (a.x == b.x && a.y == b.y)
-        return -1;
+        return Side::unsettled;
     // The boolean works in the set's projection axes: those of a set whose points share one depth are x-y.
     if (auto const* info = set.processing_info.get(); info && info->axis_u != ZK_Contour_Processing_Info::unset_axis) {
         if (info->axis_u != ZK_Contour_Processing_Info::x_axis || info->axis_v != ZK_Contour_Processing_Info::y_axis)
-            return -1;
+            return Side::unsettled;
     } else {
         for (int i = 1; i < set.total_points; ++i)
             if (!(points[i].z == points[0].z))
-                return -1;
+                return Side::unsettled;
     }
     auto const magnitude = [](ZK_Point_Of<Real> const& p) {
         return std::max(std::abs(static_cast<double>(p.x)), std::abs(static_cast<double>(p.y)));
@@ -222,26 +224,27 @@ int clear_side(ZK_Contour_Set_Data const& set, ZK_Point_Of<Real> const* points, 
             ZK_Point_Of<Real> const& p = contour[i == 0 ? n - 1 : i - 1];
             ZK_Point_Of<Real> const& q = contour[i];
             if (!finite_point<Real>(p) || !finite_point<Real>(q))
-                return -1;
+                return Side::unsettled;
             double const scale = std::max({own_scale, magnitude(p), magnitude(q)});
             double const px = p.x, py = p.y, qx = q.x, qy = q.y;
             if (!clear_of_line(ax, ay, bx, by, px, py, qx, qy, scale) &&
                 !clear_of_line(px, py, qx, qy, ax, ay, bx, by, scale))
-                return -1;
+                return Side::unsettled;
         }
     }
     // The boolean classifies a piece by its midpoint, which stands as far from every edge as the segment does.
     ZK_Point_Of<Real> const middle{(a.x + b.x) * Real(0.5), (a.y + b.y) * Real(0.5), (a.z + b.z) * Real(0.5)};
-    return inside_by_ray(set, points, middle) ? 1 : 0;
+    return inside_by_ray(set, points, middle) ? Side::inside : Side::outside;
 }
 
 } // namespace
 
-int ZK_Contour_Set_Data::clear_segment_side(ZK_Point const& a, ZK_Point const& b) const {
+ZK_Contour_Set_Data::Segment_Side ZK_Contour_Set_Data::clear_segment_side(ZK_Point const& a, ZK_Point const& b) const {
     return clear_side(*this, points, a, b);
 }
 
-int ZK_Contour_Set_Data::clear_segment_side(ZK_Point_D const& a, ZK_Point_D const& b) const {
+ZK_Contour_Set_Data::Segment_Side ZK_Contour_Set_Data::clear_segment_side(ZK_Point_D const& a,
+                                                                          ZK_Point_D const& b) const {
     return clear_side(*this, points_d, a, b);
 }
 

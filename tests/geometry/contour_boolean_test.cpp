@@ -331,12 +331,14 @@ TEST(ContourBoolean, FailingHooksLeakNothing) {
 
 // A segment clear of every edge is whole or gone, exactly as the boolean cuts it; near an edge, or when the set
 // cannot be judged, the answer is left to the boolean.
+using Side = ZK_Contour_Set_Data::Segment_Side;
+
 template <class Real>
-void expect_side_as_cut(ZK_Contour_Set const& region, ZK_Point_Of<Real> const (&ends)[2], int side) {
+void expect_side_as_cut(ZK_Contour_Set const& region, ZK_Point_Of<Real> const (&ends)[2], Side side) {
     ZK_Contour_Set pieces;
     region.parts_inside(pieces, ZK_Contour_Set(2, ends, false));
     ASSERT_TRUE(pieces);
-    if (side == 0) {
+    if (side == Side::outside) {
         EXPECT_EQ(pieces->contour_count, 0);
     } else {
         ASSERT_EQ(counts_of(pieces), std::vector<int>{2});
@@ -353,35 +355,35 @@ TEST(ContourBoolean, ClearSegmentsNeedNoCut) {
     struct Row {
         ZK_Contour_Set region;
         ZK_Point ends[2];
-        int side;
+        Side side;
     } const rows[] = {
-        {make_set<float>(ring), {{0.5F, 0.5F, 1}, {3.5F, 0.5F, 2}}, 1},
-        {make_set<float>(ring), {{1.5F, 1.5F, 0}, {2.5F, 2.5F, 0}}, 0}, // in the hole
-        {make_set<float>(ring), {{5, 0}, {5, 4}}, 0},
-        {make_set<float>(twice, 1), {{0.5F, 0.5F, 0}, {1.5F, 1, 0}}, 1}, // winding twice
-        {make_set<float>(ring), {{0.5F, 0.5F, 0}, {1, 2, 0}}, -1},       // ends on an edge
-        {make_set<float>(ring), {{0.5F, 0, 0}, {3, 0, 0}}, -1},          // along an edge
-        {make_set<float>(ring), {{-1, -1, 0}, {5, 5, 0}}, -1},           // through vertices
-        {make_set<float>(ring), {{0.5F, 0.5F, 0}, {0.9999F, 2, 0}}, -1}, // too near to tell
-        {make_set<float>(ring), {{0.5F, 0.5F, 0}, {nan, 2, 0}}, -1},
-        {make_set<float>(ring), {{0.5F, 0.5F, 0}, {0.5F, 0.5F, 3}}, -1},
-        {make_set<float>(ring), {{0.5F, 0.5F, 3}, {0.5F, 0.5F, 3}}, 1}, // one point
-        {make_set<float>(ring), {{0, 2, 3}, {0, 2, 3}}, 0},             // one point on a left side
-        {tilted, {{0.5F, 0.5F, 0}, {0.5F, 0.5F, 0}}, 1},
-        {make_set<double>(ring), {{0.5F, 0.5F, 0}, {0.5F, 3, 0}}, -1}, // the other precision
-        {tilted, {{0.5F, 0.5F, 0}, {0.5F, 3, 0}}, -1},
+        {make_set<float>(ring), {{0.5F, 0.5F, 1}, {3.5F, 0.5F, 2}}, Side::inside},
+        {make_set<float>(ring), {{1.5F, 1.5F, 0}, {2.5F, 2.5F, 0}}, Side::outside}, // in the hole
+        {make_set<float>(ring), {{5, 0}, {5, 4}}, Side::outside},
+        {make_set<float>(twice, 1), {{0.5F, 0.5F, 0}, {1.5F, 1, 0}}, Side::inside},   // winding twice
+        {make_set<float>(ring), {{0.5F, 0.5F, 0}, {1, 2, 0}}, Side::unsettled},       // ends on an edge
+        {make_set<float>(ring), {{0.5F, 0, 0}, {3, 0, 0}}, Side::unsettled},          // along an edge
+        {make_set<float>(ring), {{-1, -1, 0}, {5, 5, 0}}, Side::unsettled},           // through vertices
+        {make_set<float>(ring), {{0.5F, 0.5F, 0}, {0.9999F, 2, 0}}, Side::unsettled}, // too near to tell
+        {make_set<float>(ring), {{0.5F, 0.5F, 0}, {nan, 2, 0}}, Side::unsettled},
+        {make_set<float>(ring), {{0.5F, 0.5F, 0}, {0.5F, 0.5F, 3}}, Side::unsettled},
+        {make_set<float>(ring), {{0.5F, 0.5F, 3}, {0.5F, 0.5F, 3}}, Side::inside}, // one point
+        {make_set<float>(ring), {{0, 2, 3}, {0, 2, 3}}, Side::outside},            // one point on a left side
+        {tilted, {{0.5F, 0.5F, 0}, {0.5F, 0.5F, 0}}, Side::inside},
+        {make_set<double>(ring), {{0.5F, 0.5F, 0}, {0.5F, 3, 0}}, Side::unsettled}, // the other precision
+        {tilted, {{0.5F, 0.5F, 0}, {0.5F, 3, 0}}, Side::unsettled},
     };
     for (Row const& row : rows) {
         EXPECT_EQ(row.region->clear_segment_side(row.ends[0], row.ends[1]), row.side)
             << row.ends[0].x << " " << row.ends[0].y << " " << row.ends[1].x << " " << row.ends[1].y;
-        if (row.side >= 0)
+        if (row.side != Side::unsettled)
             expect_side_as_cut<float>(row.region, row.ends, row.side);
     }
 }
 
 template <class Real> void random_clear_segments(int seed) {
     support::Random random(seed);
-    int told[2]{0, 0};
+    int inside = 0, outside = 0;
     for (int round = 0; round < 60; ++round) {
         // Triangles, concave and self-crossing polygons, holes and several contours, both fill rules.
         Contours contours(static_cast<std::size_t>(random.integer(1, 3)));
@@ -410,15 +412,15 @@ template <class Real> void random_clear_segments(int seed) {
             ZK_Point_Of<Real> const ends[2]{{static_cast<Real>(x), static_cast<Real>(y), Real(1)},
                                             {static_cast<Real>(x + length * std::cos(angle)),
                                              static_cast<Real>(y + length * std::sin(angle)), Real(2)}};
-            int const side = region->clear_segment_side(ends[0], ends[1]);
-            if (side < 0)
+            Side const side = region->clear_segment_side(ends[0], ends[1]);
+            if (side == Side::unsettled)
                 continue;
-            ++told[side];
+            ++(side == Side::inside ? inside : outside);
             expect_side_as_cut<Real>(region, ends, side);
         }
     }
-    EXPECT_GT(told[0], 100);
-    EXPECT_GT(told[1], 100);
+    EXPECT_GT(outside, 100);
+    EXPECT_GT(inside, 100);
 }
 
 TEST(ContourBoolean, RandomClearSegmentsAsCut) {

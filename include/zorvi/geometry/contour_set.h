@@ -112,11 +112,12 @@ public:
     bool point_inside(ZK_Point_D const& point) const;
 
     // Where the segment from `a` to `b` lies when every edge of the set stands clearly apart from it, so that cutting
-    // it would leave it whole: 1 wholly inside, 0 wholly outside. A segment whose ends are equal is one point, whose
-    // piece is the first end twice. -1 when that cannot be told at once (an edge near the segment, points that are
-    // not numbers, a segment of the other precision, projection axes other than x-y), and the segment must be cut.
-    int clear_segment_side(ZK_Point const& a, ZK_Point const& b) const;
-    int clear_segment_side(ZK_Point_D const& a, ZK_Point_D const& b) const;
+    // it would leave it whole: wholly inside or wholly outside. A segment whose ends are equal is one point, whose
+    // piece is the first end twice. Unsettled when that cannot be told at once (an edge near the segment, points that
+    // are not numbers, a segment of the other precision, projection axes other than x-y): the segment must be cut.
+    enum class Segment_Side { unsettled, outside, inside };
+    Segment_Side clear_segment_side(ZK_Point const& a, ZK_Point const& b) const;
+    Segment_Side clear_segment_side(ZK_Point_D const& a, ZK_Point_D const& b) const;
 
     // The processed set of a nonzero-winding set: built once, kept until the record goes.
     void validate_processed_set() const;
