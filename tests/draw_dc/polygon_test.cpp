@@ -245,6 +245,7 @@ TEST_F(Hatch_Test, LinesAndDashesFinerThanAPixelAreDrawnAPixelApart) {
                           Case{"both", 1e-30F, 2, {1e-30F, 1e-30F}}}) {
         Pixel_Fixture local(60, 60);
         hatch(local, ZK_Parallel_Line_Set(0, 0, 0, c.spacing, 0, c.dash_count, c.dashes));
+        support::Counting_Hooks hooks;
         draw(local, square);
         bool const every_row = c.spacing < 1;
         for (int y = 1; y < 24; ++y)
@@ -253,6 +254,11 @@ TEST_F(Hatch_Test, LinesAndDashesFinerThanAPixelAreDrawnAPixelApart) {
                     ASSERT_GT(local.device->writes(x, y), 0) << c.name << " " << x << "," << y;
                 }
         EXPECT_LT(local.device->rows.size(), 30U * 30U * 4U) << c.name;
+        // A dash clear of the outline is drawn without being cut against it: the blocks go to the few dashes that
+        // meet the outline, not a cut's worth to every dash.
+        if (c.dash_count > 0) {
+            EXPECT_LT(hooks.allocations(), 8 * static_cast<int>(local.device->rows.size())) << c.name;
+        }
     }
 }
 
