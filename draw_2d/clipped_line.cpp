@@ -107,8 +107,9 @@ void ZR_Draw_Clipped_2D_Line(ZK_Renderer_Data const* renderer, ZK_Rendition cons
     Window const window{float(clip.left), float(clip.right), float(clip.bottom), float(clip.top)};
     ZK_Point const* p0 = start;
     ZK_Point const* p1 = end;
-    ZK_RGB32 const* c0 = start_color;
-    ZK_RGB32 const* c1 = end_color;
+    // One colour given colours both ends.
+    ZK_RGB32 const* c0 = start_color ? start_color : end_color;
+    ZK_RGB32 const* c1 = end_color ? end_color : start_color;
     Crossing first = entry(window, *p0, *p1);
     if (first.t > swap_beyond && !swapped) {
         std::swap(p0, p1);

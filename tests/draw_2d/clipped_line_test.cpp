@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -59,6 +60,14 @@ TEST(ClippedLineColors, ColouredEndsAreTruncatedAndGoToTheGouraudLine) {
     ASSERT_EQ(calls().size(), 1U);
     EXPECT_EQ(calls()[0].record, 46);
     EXPECT_EQ(calls()[0].colors[0], (ZK_RGB32{127, 127, 0, 255}));
+    // A colour for one end alone colours both.
+    using Ends = std::pair<ZK_RGB32 const*, ZK_RGB32 const*>;
+    for (auto const& [first, second] : {Ends{&c0, nullptr}, Ends{nullptr, &c0}}) {
+        calls().clear();
+        ZR_Draw_Clipped_2D_Line(f.device, &f.rendition, &start, &end, first, second, false);
+        ASSERT_EQ(calls().size(), 1U);
+        EXPECT_EQ(calls()[0].colors, (std::vector<ZK_RGB32>{c0, c0}));
+    }
 }
 
 TEST(ClippedLineDrops, MissesAndEndsThatAreNotFinite) {
