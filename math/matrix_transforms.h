@@ -400,7 +400,7 @@ template <class Real> void ZK_Matrix_Record_Of<Real>::transform(int count, ZK_Ve
     int done = 0;
     if constexpr (std::is_same_v<Real, float>) {
         float m[4][4]; // a copy that the stores to the vectors cannot alias
-        std::copy(&elements[0][0], &elements[0][0] + 16, &m[0][0]);
+        std::memcpy(m, elements, sizeof m);
         done = zorvi::detail::vector_lanes(m, count, in, out);
     }
     zorvi::detail::each(*this, count - done, in + done, out + done);

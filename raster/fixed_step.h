@@ -12,10 +12,15 @@ constexpr std::int32_t to_fixed(std::int64_t value) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) << 16);
 }
 
+// A stepper's first value: the start, and a half to round the integer part it is read by.
+constexpr std::int32_t fixed_start(int start) {
+    constexpr std::uint32_t fixed_half = 0x8000;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(to_fixed(start)) + fixed_half);
+}
+
 // The stepper of `ZR_Setup_Fixed_Step`, for the loops that set up one per channel and row.
 constexpr ZK_Fixed_Step fixed_step(int start, int end, int count) {
-    constexpr std::int32_t fixed_half = 0x8000;
-    ZK_Fixed_Step stepper{static_cast<std::int32_t>(static_cast<std::uint32_t>(to_fixed(start)) + fixed_half), 0};
+    ZK_Fixed_Step stepper{fixed_start(start), 0};
     std::int64_t const d = std::int64_t{end} - start;
     std::int32_t const shifted = to_fixed(d);
     switch (count) {
@@ -37,10 +42,8 @@ constexpr ZK_Fixed_Step fixed_step(int start, int end, int count) {
 // quotient of two 32-bit integers taken in double and truncated is exactly the integer quotient, so no choice among
 // the counts is made.
 inline ZK_Fixed_Step fixed_step_positive(int start, int end, double count) {
-    constexpr std::uint32_t fixed_half = 0x8000;
     double const difference = to_fixed(std::int64_t{end} - start);
-    return {static_cast<std::int32_t>(static_cast<std::uint32_t>(to_fixed(start)) + fixed_half),
-            static_cast<std::int32_t>(difference / count)};
+    return {fixed_start(start), static_cast<std::int32_t>(difference / count)};
 }
 
 // The stepper of `ZR_Setup_Bresenham_Step`, for the scanners that set one up per edge. An edge of one depth, as
