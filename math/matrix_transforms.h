@@ -265,7 +265,8 @@ template <class Triple> void load_four(Triple const* in, Four_Floats& x, Four_Fl
 // The general product of float points, four at a time. Every lane does what general_point does, in the same order,
 // so the results are bit for bit those of one point at a time. Returns how many points it did.
 template <bool with_w>
-int general_lanes(float const (&m)[4][4], int count, ZK_Point const* in, ZK_Point* out, float* w, float threshold) {
+[[gnu::always_inline]] inline int general_lanes(float const (&m)[4][4], int count, ZK_Point const* in, ZK_Point* out,
+                                                float* w, float threshold) {
     auto const splat = [](float value) { return value - Four_Floats{}; };
     Four_Floats const m00 = splat(m[0][0]), m10 = splat(m[1][0]), m20 = splat(m[2][0]), m30 = splat(m[3][0]);
     Four_Floats const m01 = splat(m[0][1]), m11 = splat(m[1][1]), m21 = splat(m[2][1]), m31 = splat(m[3][1]);
@@ -336,6 +337,31 @@ inline int vector_lanes(float const (&m)[4][4], int count, ZK_Vector const* in, 
     return i;
 }
 
+// The same loop in the VEX encoding, chosen at run time where the processor and the system have it: its
+// three-operand forms spare the register copies that bound the loop. The operations, and so the bits, are the same.
+#if defined(__x86_64__) || defined(__i386__)
+template <bool with_w>
+[[gnu::target("avx")]] int general_lanes_vex(float const (&m)[4][4], int count, ZK_Point const* in, ZK_Point* out,
+                                             float* w, float threshold) {
+    return general_lanes<with_w>(m, count, in, out, w, threshold);
+}
+
+inline bool runs_vex() {
+    static bool const supported = __builtin_cpu_supports("avx");
+    return supported;
+}
+#endif
+
+template <bool with_w>
+int general_lanes_best(float const (&m)[4][4], int count, ZK_Point const* in, ZK_Point* out, float* w,
+                       float threshold) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (runs_vex())
+        return general_lanes_vex<with_w>(m, count, in, out, w, threshold);
+#endif
+    return general_lanes<with_w>(m, count, in, out, w, threshold);
+}
+
 // The batch of a record's own points: the shortcut is chosen once, outside the loop.
 template <class Real>
 void native_batch(ZK_Matrix_Record_Of<Real> const& record, int count, ZK_Point_Of<Real> const* in,
@@ -349,8 +375,8 @@ void native_batch(ZK_Matrix_Record_Of<Real> const& record, int count, ZK_Point_O
         return;
     int done = 0;
     if constexpr (std::is_same_v<Real, float>)
-        done = w ? general_lanes<true>(m, count, in, out, w, threshold)
-                 : general_lanes<false>(m, count, in, out, w, threshold);
+        done = w ? general_lanes_best<true>(m, count, in, out, w, threshold)
+                 : general_lanes_best<false>(m, count, in, out, w, threshold);
     if (w) {
         for (int i = done; i < count; ++i)
             general_point<typename ZK_Matrix_Traits<Real>::Batch_W>(m, in[i], out[i], w + i, threshold);
