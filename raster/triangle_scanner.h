@@ -28,6 +28,7 @@
 namespace zorvi::detail {
 
 struct No_Attributes {
+    static constexpr bool steps_held = true; // x and depth alone
     struct Vertex {};
     static void setup(ZK_Span_Edge&, Vertex const&, Vertex const&, int) {}
     static void advance(ZK_Span_Edge&) {}
