@@ -51,6 +51,30 @@ int round_join_steps(float half_width) {
     return std::clamp(to_int(4 * std::sqrt(half_width)), fewest_join_steps, most_steps);
 }
 
+// The directions of a round cap's arc points depend on its step count alone, and every end of every dash takes one:
+// they are worked out once, angle by angle as a cap steps them, for every count.
+struct Arc_Directions {
+    float cos[most_steps + 1][most_steps];
+    float sin[most_steps + 1][most_steps];
+};
+
+Arc_Directions const& arc_directions() {
+    static Arc_Directions const table = [] {
+        Arc_Directions t{};
+        for (int m = fewest_cap_steps; m <= most_steps; ++m) {
+            float const step = pi / static_cast<float>(m);
+            float a = 0;
+            for (int i = 1; i < m; ++i) {
+                a += step;
+                t.cos[m][i] = std::cos(a);
+                t.sin[m][i] = std::sin(a);
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
 // The round join's arc from the first edge point towards the last, in steps of pi / m, short of the last.
 void add_arc(Piece& piece, ZK_Point const& v, ZK_Vector const& a, float angle, float h) {
     float const step = pi / static_cast<float>(round_join_steps(h));
@@ -112,11 +136,9 @@ void ZR_Draw_Line_Cap(ZK_Renderer_Data const* renderer, ZK_Rendition const* rend
         break;
     case ZK_Line_Cap_Style::round: {
         int const m = round_cap_steps(h);
-        float const step = pi / static_cast<float>(m);
-        float a = 0;
+        Arc_Directions const& arc = arc_directions();
         for (int i = 1; i < m; ++i) {
-            a += step;
-            float const c = std::cos(a), s = std::sin(a);
+            float const c = arc.cos[m][i], s = arc.sin[m][i];
             piece.add(at.x + h * (c * d.y - s * d.x), at.y + h * (-c * d.x - s * d.y), at.z);
         }
         break;

@@ -2,6 +2,7 @@
 
 #include <zorvi/raster/span.h>
 
+#include <bit>
 #include <cstdint>
 
 namespace zorvi::detail {
@@ -23,18 +24,17 @@ constexpr ZK_Fixed_Step fixed_step(int start, int end, int count) {
     ZK_Fixed_Step stepper{fixed_start(start), 0};
     std::int64_t const d = std::int64_t{end} - start;
     std::int32_t const shifted = to_fixed(d);
-    switch (count) {
-    case 0: stepper.step = static_cast<std::int32_t>(d); break; // an edge of no rows is never stepped
-    case 1: stepper.step = shifted; break;
-    case 2: stepper.step = shifted >> 1; break; // exact: the low 16 bits are 0
-    case 4: stepper.step = shifted >> 2; break;
-    case 8: stepper.step = shifted >> 3; break;
+    // Counts 1, 2, 4 and 8 shift, exactly, as the low 16 bits are 0; they are told apart from the rest by one test of
+    // a mask of those counts, as the counts of a strip's edges come irregularly.
+    constexpr unsigned shifting_counts = 1U << 1 | 1U << 2 | 1U << 4 | 1U << 8;
+    if (count == 0) // an edge of no rows is never stepped
+        stepper.step = static_cast<std::int32_t>(d);
+    else if (static_cast<unsigned>(count) <= 8 && (shifting_counts >> count & 1U) != 0)
+        stepper.step = shifted >> std::countr_zero(static_cast<unsigned>(count));
     // A positive count divides in 32 bits, which is faster and gives the same quotient; the 64-bit division keeps
     // the minimum over -1 defined.
-    default:
+    else
         stepper.step = count > 0 ? shifted / count : static_cast<std::int32_t>(std::int64_t{shifted} / count);
-        break;
-    }
     return stepper;
 }
 

@@ -181,8 +181,11 @@ std::int32_t far_depth(int buffer_depth) {
 
 } // namespace
 
-void ZR_Rasterize_DC_Spans_C24_C(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
-                                 ZK_Span_Data const* data, ZK_Span const* spans, int count, int first_y) {
+// Takes the span loop inline, so that the shader and its stack row stay in this frame: most batches are a few rows of
+// one small triangle or line, and a further call for each costs about as much as those rows.
+[[gnu::flatten]] void ZR_Rasterize_DC_Spans_C24_C(ZK_Renderer_Data const* renderer, ZK_Rendition const* rendition,
+                                                  ZK_Span_Data const* data, ZK_Span const* spans, int count,
+                                                  int first_y) {
     if (transparent_pattern(*data, *rendition, false)) {
         ZR_Transparent_Pattern_Spans(renderer, rendition, data, spans, count, first_y);
         return;

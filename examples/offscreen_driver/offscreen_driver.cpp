@@ -263,8 +263,10 @@ private:
     // A row in the frame's own form and without depth, from column x0 to x1 of row y, is copied as it stands.
     static constexpr std::int64_t short_row = 4;
     static constexpr int rows_ahead = 4;
+    std::uintptr_t const ahead_bytes = std::uintptr_t(rows_ahead) * std::uintptr_t(width) * sizeof(ZK_RGB32);
     void copy_row(std::int64_t x0, std::int64_t x1, int y, ZK_RGB32 const* row) {
-        if (y < 0 || y >= height)
+        // One unsigned comparison keeps y within 0 to height - 1.
+        if (static_cast<unsigned>(y) >= static_cast<unsigned>(height))
             return;
         std::int64_t const left = std::max<std::int64_t>(x0, 0);
         std::int64_t const right = std::min<std::int64_t>(x1 + 1, width);
@@ -273,9 +275,9 @@ private:
         ZK_RGB32 const* from = row + (left - x0);
         ZK_RGB32* to = bottom_row - std::ptrdiff_t{y} * width + left;
         // The rows of a primitive come in increasing y, mostly near the same columns: asking for the frame's memory
-        // a few rows ahead lets it arrive while those rows are being made.
-        if (y + rows_ahead < height)
-            __builtin_prefetch(to - rows_ahead * std::int64_t{width}, 1);
+        // a few rows ahead lets it arrive while those rows are being made. A prefetch never faults, so near the top
+        // of the frame it may ask for an address before it, which costs less than testing for those rows.
+        __builtin_prefetch(reinterpret_cast<void const*>(reinterpret_cast<std::uintptr_t>(to) - ahead_bytes), 1);
         // Lines send rows of a pixel or two, for which a call to the block copy costs more than the copy.
         if (right - left <= short_row)
             for (std::int64_t i = 0; i < right - left; ++i)

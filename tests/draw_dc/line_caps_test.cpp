@@ -56,6 +56,34 @@ TEST(LineCaps, EachStyleBuildsItsFanAndRoundCapsLieOnTheCircle) {
     }
 }
 
+// Each arc point of a round cap lies at its own angle, stepped by pi / m in float from the first edge point: the
+// points are exactly those of the cap's formula, for the fewest steps, the most and some between.
+TEST(LineCaps, RoundCapsStepTheirAnglesInFloat) {
+    struct Case {
+        float half_width;
+        int steps;
+    };
+    for (Case const c : {Case{0.5F, 2}, Case{2.0F, 3}, Case{3.5F, 4}, Case{100, 20}, Case{400, 36}}) {
+        Fixture f;
+        ZK_Point const p{20, 30, 7};
+        ZK_Vector const d = heading(30);
+        float const h = c.half_width;
+        ZR_Draw_Line_Cap(f.device, &f.rendition, ZK_Line_Cap_Style::round, p, d, h, nullptr);
+        SCOPED_TRACE(testing::Message() << "h " << h);
+        ASSERT_FALSE(f.calls().empty());
+        std::vector<ZK_Point> const& points = f.calls()[0].points;
+        ASSERT_EQ(static_cast<int>(points.size()), c.steps + 2);
+        float const step = 3.1415927F / static_cast<float>(c.steps);
+        float a = 0;
+        for (int i = 1; i < c.steps; ++i) {
+            a += step;
+            float const cosine = std::cos(a), sine = std::sin(a);
+            ZK_Point const expected{p.x + h * (cosine * d.y - sine * d.x), p.y + h * (-cosine * d.x - sine * d.y), p.z};
+            EXPECT_EQ(points[static_cast<std::size_t>(i) + 1], expected) << "arc point " << i;
+        }
+    }
+}
+
 TEST(LineCaps, TheOutlineTakesTheColourOrIsLeftOut) {
     ZK_RGB32 const red{255, 0, 0};
     for (bool no_outline : {false, true}) {
