@@ -28,6 +28,9 @@
 namespace zorvi::detail {
 
 struct No_Attributes {
+    // Stepped in memory, the depth's value and error are stored as a pair and read back with the quotient as another,
+    // which overlaps the pair stored a row before and waits for it to reach the cache: every row stalled so.
+    static constexpr bool steps_held = true;
     struct Vertex {};
     static void setup(ZK_Span_Edge&, Vertex const&, Vertex const&, int) {}
     static void advance(ZK_Span_Edge&) {}
