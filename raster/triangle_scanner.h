@@ -102,9 +102,11 @@ template <class Attributes> struct Scan_Vertex {
 };
 
 // A triangle at one depth, as every triangle of a 2D primitive is, keeps that depth on every row: its edges carry
-// the depth and no stepper for it.
+// the depth and no stepper for it. Set up in the scanner itself, the steppers of edges stepped in registers go
+// there straight, without a trip through memory.
 template <class Attributes, bool One_Depth>
-void setup_edge(ZK_Span_Edge& edge, Scan_Vertex<Attributes> const& from, Scan_Vertex<Attributes> const& to, int rows) {
+[[gnu::always_inline]] inline void setup_edge(ZK_Span_Edge& edge, Scan_Vertex<Attributes> const& from,
+                                              Scan_Vertex<Attributes> const& to, int rows) {
     edge.rows = rows;
     edge.x = fixed_step(from.point.x, to.point.x, rows);
     if constexpr (One_Depth)
