@@ -28,8 +28,9 @@
 namespace zorvi::detail {
 
 struct No_Attributes {
-    // At one depth an edge is a column alone, which fits in registers; a stepped depth beside it does not.
-    static constexpr bool steps_held_at_one_depth = true;
+    // Stepped in memory, the depth's value and error are stored as a pair and read back with the quotient as another,
+    // which overlaps the pair stored a row before and waits for it to reach the cache: every row stalled so.
+    static constexpr bool steps_held = true;
     struct Vertex {};
     static void setup(ZK_Span_Edge&, Vertex const&, Vertex const&, int) {}
     static void advance(ZK_Span_Edge&) {}
@@ -101,9 +102,11 @@ template <class Attributes> struct Scan_Vertex {
 };
 
 // A triangle at one depth, as every triangle of a 2D primitive is, keeps that depth on every row: its edges carry
-// the depth and no stepper for it.
+// the depth and no stepper for it. Set up in the scanner itself, the steppers of edges stepped in registers go
+// there straight, without a trip through memory.
 template <class Attributes, bool One_Depth>
-void setup_edge(ZK_Span_Edge& edge, Scan_Vertex<Attributes> const& from, Scan_Vertex<Attributes> const& to, int rows) {
+[[gnu::always_inline]] inline void setup_edge(ZK_Span_Edge& edge, Scan_Vertex<Attributes> const& from,
+                                              Scan_Vertex<Attributes> const& to, int rows) {
     edge.rows = rows;
     edge.x = fixed_step(from.point.x, to.point.x, rows);
     if constexpr (One_Depth)
@@ -129,10 +132,10 @@ template <class Attributes> void write_span(ZK_Span& span, ZK_Span_Edge& start, 
     Attributes::copy(span.end, end);
 }
 
-// The edges of a kind that says `steps_held`, or `steps_held_at_one_depth` for a triangle at one depth, are stepped
-// in registers through the rows that fit in the batch: they are never among the spans written, which the compiler is
-// told (`__restrict`), and no call comes between those rows. Else each value stepped would be read back from memory
-// on the next row. A kind with many integer steppers, more than the registers hold, costs less stepped in memory.
+// The edges of a kind that says `steps_held` are stepped in registers through the rows that fit in the batch: they
+// are never among the spans written, which the compiler is told (`__restrict`), and no call comes between those
+// rows. Else each value stepped would be read back from memory on the next row. A kind with many integer steppers,
+// more than the registers hold, costs less stepped in memory.
 template <class Attributes, bool One_Depth, class Flush>
 void scan_rows_held(ZK_Span_Edge& __restrict start, ZK_Span_Edge& __restrict end, int first_y, int rows,
                     Span_Writer<Flush>& writer) {
@@ -149,15 +152,9 @@ void scan_rows_held(ZK_Span_Edge& __restrict start, ZK_Span_Edge& __restrict end
     }
 }
 
-template <class Attributes, bool One_Depth> constexpr bool steps_held() {
-    constexpr bool always = requires { requires Attributes::steps_held; };
-    constexpr bool at_one_depth = requires { requires Attributes::steps_held_at_one_depth; };
-    return always || (One_Depth && at_one_depth);
-}
-
 template <class Attributes, bool One_Depth, class Flush>
 void scan_rows(ZK_Span_Edge& start, ZK_Span_Edge& end, int first_y, int rows, Span_Writer<Flush>& writer) {
-    if constexpr (steps_held<Attributes, One_Depth>()) {
+    if constexpr (requires { requires Attributes::steps_held; }) {
         scan_rows_held<Attributes, One_Depth>(start, end, first_y, rows, writer);
     } else {
         for (int r = 0; r < rows; ++r) {

@@ -230,6 +230,11 @@ private:
                                 ZK_RGB32 const* block, int resolution, ZK_Packing const* packing) {
         Offscreen_Device& device = of(renderer);
         if (first->y == second->y && device.native(rendition, resolution, *packing)) [[likely]] {
+            // Small triangles send rows of one pixel most of all, which need no stepping of depth.
+            if (first->x == second->x) {
+                device.put_pixel(first->x, first->y, first->z, block[0]);
+                return;
+            }
             std::int64_t const columns = std::int64_t{second->x} - first->x + 1;
             if (columns >= 1)
                 device.put_row(
@@ -364,11 +369,7 @@ private:
             return;
         }
         std::uint32_t* const held = depth.data() + top_row;
-        // As for a copied row, the depths and pixels a few rows ahead are asked for while this one is tested.
-        if (y + rows_ahead < height) {
-            __builtin_prefetch(held + first - rows_ahead * std::int64_t{width}, 1);
-            __builtin_prefetch(out + first - rows_ahead * std::int64_t{width}, 1);
-        }
+        ask_ahead(held + first, out + first, y);
         std::int64_t const span = std::int64_t{z1} - z0;
         std::int64_t const magnitude = span < 0 ? -span : span;
         std::int64_t const sign = span < 0 ? -1 : 1;
@@ -397,14 +398,7 @@ private:
         std::int64_t remainder = first > x0 ? magnitude * (first - x0) % columns : 0;
         std::int64_t const signed_step = sign * step;
         for (std::int64_t x = first; x < last; ++x) {
-            auto const d = static_cast<std::uint32_t>(std::max<std::int64_t>(z, 0));
-            // Both are written back either way, so that the test is a choice of values and not a branch: along rows
-            // of a few pixels the branch cost more than the stores.
-            std::uint32_t const kept = held[x];
-            ZK_RGB32 const shown = out[x];
-            bool const nearer = d <= kept;
-            held[x] = nearer ? d : kept;
-            out[x] = nearer ? row(x - x0) : shown;
+            keep_nearer(held[x], out[x], z, row(x - x0));
             // The carry is taken by a mask: along short rows a branch for it is mispredicted too often.
             z += signed_step;
             remainder += carry;
@@ -412,6 +406,36 @@ private:
             z += sign & over;
             remainder -= columns & over;
         }
+    }
+
+    // As for a copied row, the depths and pixels a few rows ahead are asked for while this one is tested. Inlined
+    // by force: left a function of its own, it has no effect that the compiler sees, and its calls are dropped.
+    [[gnu::always_inline]] void ask_ahead(std::uint32_t const* held, ZK_RGB32 const* out, int y) const {
+        if (y + rows_ahead < height) {
+            __builtin_prefetch(held - rows_ahead * std::int64_t{width}, 1);
+            __builtin_prefetch(out - rows_ahead * std::int64_t{width}, 1);
+        }
+    }
+
+    // A pixel at depth z, below 0 taken as 0, is kept where it is not farther than what the frame holds. Both are
+    // written back either way, so that the test is a choice of values and not a branch: along rows of a few pixels
+    // the branch cost more than the stores.
+    static void keep_nearer(std::uint32_t& held, ZK_RGB32& out, std::int64_t z, ZK_RGB32 const& color) {
+        auto const d = static_cast<std::uint32_t>(std::max<std::int64_t>(z, 0));
+        std::uint32_t const kept = held;
+        ZK_RGB32 const shown = out;
+        bool const nearer = d <= kept;
+        held = nearer ? d : kept;
+        out = nearer ? color : shown;
+    }
+
+    // A row of one pixel in a frame with depth, at depth z.
+    void put_pixel(int x, int y, int z, ZK_RGB32 const& color) {
+        if (x < 0 || x >= width || y < 0 || y >= height)
+            return;
+        std::size_t const at = std::size_t(height - 1 - y) * std::size_t(width) + std::size_t(x);
+        ask_ahead(depth.data() + at, pixels.data() + at, y);
+        keep_nearer(depth[at], pixels[at], z, color);
     }
 
     // Each segment is stepped along its longer axis; the pen, a square of pen_width pixels about each step, leaves the

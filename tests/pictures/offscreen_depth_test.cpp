@@ -42,7 +42,8 @@ void draw_row(ZK_Device_Data& device, ZK_Rendition const& rendition, int x0, int
 }
 
 // After a ramp, a probe one deeper than the ramp's depth at a column is hidden and a probe at that depth is shown,
-// for every column the frame holds: the ramp's depth is stepped exactly, from wherever the frame cuts it.
+// for every column the frame holds: the ramp's depth is stepped exactly, from wherever the frame cuts it. No pixel
+// beyond the ramp's columns changes.
 TEST(OffscreenDepth, RowsKeepTheirDepthWhereverTheFrameCutsThem) {
     Offscreen_Module const driver;
     ASSERT_TRUE(driver.create && driver.pixels) << "the off-screen driver did not load";
@@ -52,6 +53,9 @@ TEST(OffscreenDepth, RowsKeepTheirDepthWhereverTheFrameCutsThem) {
         {-3, 20, 5000, 90000}, // rising, cut on both sides
         {2, 9, -50, 30},       // partly below 0
         {4, 4, 77, 1000},      // one pixel
+        {15, 15, -9, 4},       // one pixel at the right edge, below 0
+        {-1, -1, 5, 5},        // one pixel left of the frame
+        {16, 16, 5, 5},        // one pixel right of it
         {6, 7, 10, 17},        // two pixels, an odd rise
         {-2, 1, 40, 3},        // four pixels, cut on the left
         {11, 14, 3, -6},       // four pixels, falling below 0
@@ -62,9 +66,15 @@ TEST(OffscreenDepth, RowsKeepTheirDepthWhereverTheFrameCutsThem) {
         ZK_Device_Data* const device = driver.create(width, height, true);
         ZK_Renderer const holder(device);
         ZK_Rendition const rendition(device);
-        draw_row(*device, rendition, ramp.x0, ramp.x1, ramp.z0, ramp.z1, ramp_color);
         ZK_RGB32 const* const frame = driver.pixels(device);
+        std::vector<ZK_RGB32> const before(frame, frame + std::size_t(width) * height);
+        draw_row(*device, rendition, ramp.x0, ramp.x1, ramp.z0, ramp.z1, ramp_color);
         std::size_t const row = std::size_t(height - 1 - row_y) * width;
+        for (std::size_t i = 0; i < std::size_t(width) * height; ++i) {
+            auto const x = static_cast<int>(i % width);
+            bool const covered = i / width == row / width && x >= ramp.x0 && x <= ramp.x1;
+            ASSERT_EQ(frame[i], covered ? ramp_color : before[i]) << "pixel " << i;
+        }
         for (int x = std::max(ramp.x0, 0); x <= std::min(ramp.x1, width - 1); ++x) {
             auto const depth = static_cast<int>(expected_depth(ramp, x));
             draw_row(*device, rendition, x, x, depth + 1, depth + 1, probe_color);
