@@ -14,7 +14,6 @@
 #include <zorvi/render/standard_routines.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -57,17 +56,41 @@ struct Row_Pixels {
     ZK_RGB32 operator()(std::int64_t i) const { return pixels[i]; }
 };
 
+// The depths along a row in 32.32 fixed point, from `at`, one `step` a column: column j of a row of n columns from z0
+// towards z1 lies floor(j |z1 - z0| / n) from z0. Along rows of up to 2^16 columns that quotient is the whole part of
+// j ceil(|z1 - z0| 2^32 / n) / 2^32, since what the rounding up adds stays below 1 / n and never carries the quotient
+// to the next integer. A falling row starts just below z0 + 1, so that its whole part falls as the quotient rises.
+// The sums wrap in unsigned arithmetic, but every depth they stand for is an int.
+struct Fixed_Depths {
+    static constexpr std::int64_t most_columns = std::int64_t{1} << 16;
+    static constexpr int fraction_bits = 32;
+    std::uint64_t at, step;
+
+    // From column `first` of a row of `columns` that starts at x0.
+    Fixed_Depths(std::int64_t x0, std::int64_t columns, int z0, int z1, std::int64_t first) {
+        std::int64_t const span = std::int64_t{z1} - z0;
+        bool const falling = span < 0;
+        std::uint64_t const scaled = static_cast<std::uint64_t>(falling ? -span : span) << fraction_bits;
+        auto const n = static_cast<std::uint64_t>(columns);
+        std::uint64_t const rise = scaled / n + static_cast<std::uint64_t>(scaled % n != 0);
+        step = falling ? 0 - rise : rise;
+        std::uint64_t const below_next = falling ? (std::uint64_t{1} << fraction_bits) - 1 : 0;
+        at = (static_cast<std::uint64_t>(z0) << fraction_bits) + below_next +
+             step * static_cast<std::uint64_t>(first - x0);
+    }
+};
+
 #if OFFSCREEN_WIDE_ROWS
 bool has_wide_rows() { return __builtin_cpu_supports("avx2"); }
 
-// The depth test of `count` columns, eight at a time, where the processor has the instructions: column k takes the
-// high word of at + k * step as its depth, below 0 held at 0, and is kept, with its pixel from `given`, where that is
-// not farther than `held`. The loads and stores of a last, partial group are masked to the columns of the row.
+// The depth test of `count` columns, eight at a time, where the processor has the instructions: each column below 0
+// is held at 0, and is kept, with its pixel from `given`, where it is not farther than `held`. The loads and stores of
+// a last, partial group are masked to the columns of the row.
 [[gnu::target("avx2")]] void test_depths_wide(std::uint32_t* held, ZK_RGB32* out, ZK_RGB32 const* given,
-                                              std::int64_t count, std::uint64_t at, std::uint64_t step) {
+                                              std::int64_t count, Fixed_Depths const& depths) {
     constexpr int lanes = 8;
-    auto const times = [&](std::uint64_t k) { return static_cast<long long>(step * k); };
-    __m256i const start = _mm256_set1_epi64x(static_cast<long long>(at));
+    auto const times = [&](std::uint64_t k) { return static_cast<long long>(depths.step * k); };
+    __m256i const start = _mm256_set1_epi64x(static_cast<long long>(depths.at));
     // The even columns in one register and the odd ones in the other, so that their high words interleave.
     __m256i even = _mm256_add_epi64(start, _mm256_set_epi64x(times(6), times(4), times(2), 0));
     __m256i odd = _mm256_add_epi64(start, _mm256_set_epi64x(times(7), times(5), times(3), times(1)));
@@ -76,7 +99,7 @@ bool has_wide_rows() { return __builtin_cpu_supports("avx2"); }
     for (std::int64_t i = 0; i < count; i += lanes) {
         auto const left = static_cast<int>(std::min<std::int64_t>(count - i, lanes));
         __m256i const in_row = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lane);
-        __m256i const z = _mm256_blend_epi32(_mm256_srli_epi64(even, 32), odd, 0xaa);
+        __m256i const z = _mm256_blend_epi32(_mm256_srli_epi64(even, Fixed_Depths::fraction_bits), odd, 0xaa);
         __m256i const d = _mm256_max_epi32(z, _mm256_setzero_si256());
         __m256i const kept = _mm256_maskload_epi32(reinterpret_cast<int const*>(held + i), in_row);
         __m256i const nearest = _mm256_min_epu32(d, kept);
@@ -91,7 +114,7 @@ bool has_wide_rows() { return __builtin_cpu_supports("avx2"); }
 }
 #else
 bool has_wide_rows() { return false; }
-void test_depths_wide(std::uint32_t*, ZK_RGB32*, ZK_RGB32 const*, std::int64_t, std::uint64_t, std::uint64_t) {}
+void test_depths_wide(std::uint32_t*, ZK_RGB32*, ZK_RGB32 const*, std::int64_t, Fixed_Depths const&) {}
 #endif
 
 class Offscreen_Device final : public ZK_Device_Data {
@@ -417,54 +440,57 @@ private:
             __builtin_prefetch(held + first - rows_ahead * std::int64_t{width}, 1);
             __builtin_prefetch(out + first - rows_ahead * std::int64_t{width}, 1);
         }
+        // Rows longer than a few pixels are tested eight columns at a time where the processor can; along shorter
+        // ones the scalar test below costs less than setting up the wide one.
+        if constexpr (std::is_same_v<Look, Row_Pixels>) {
+            if (wide_rows && last - first > short_row && columns <= Fixed_Depths::most_columns) {
+                test_depths_wide(held + first, out + first, row.pixels + (first - x0), last - first,
+                                 Fixed_Depths(x0, columns, z0, z1, first));
+                return;
+            }
+        }
         std::int64_t const span = std::int64_t{z1} - z0;
-        bool const falling = span < 0;
-        std::uint64_t const magnitude = static_cast<std::uint64_t>(falling ? -span : span);
-        auto const test = [&](auto&& depth_at) {
-            for (std::int64_t x = first; x < last; ++x) {
-                auto const d = static_cast<std::uint32_t>(std::max<std::int64_t>(depth_at(x - x0), 0));
-                // Both are written back either way, the pixel chosen by a mask, so that the test is not a branch:
-                // along rows of a few pixels the branch cost more than the stores.
-                std::uint32_t const kept = held[x];
-                auto const given = std::bit_cast<std::uint32_t>(row(x - x0));
-                auto const shown = std::bit_cast<std::uint32_t>(out[x]);
-                std::uint32_t const nearer = 0U - static_cast<std::uint32_t>(d <= kept);
-                held[x] = std::min(d, kept);
-                out[x] = std::bit_cast<ZK_RGB32>((given & nearer) | (shown & ~nearer));
-            }
-        };
-        // Column j lies floor(j * magnitude / columns) from z0. Along rows of up to 2^16 columns that quotient is the
-        // whole part of j * ceil(magnitude * 2^32 / columns) / 2^32: what the rounding up adds stays below
-        // 1 / columns, which never carries the quotient to the next integer. So the depth is stepped by one addition,
-        // in 32.32 fixed point; a falling row starts just below z0 + 1, so that its whole part falls as the quotient
-        // rises. The sums wrap in unsigned arithmetic but every depth they stand for is an int. Longer rows divide
-        // at each column.
-        constexpr std::int64_t stepped_columns = std::int64_t{1} << 16;
-        constexpr int half = 32;
-        auto const n = static_cast<std::uint64_t>(columns);
-        if (columns <= stepped_columns) {
-            std::uint64_t const scaled = magnitude << half;
-            std::uint64_t const rise = scaled / n + static_cast<std::uint64_t>(scaled % n != 0);
-            std::uint64_t const step = falling ? 0 - rise : rise;
-            std::uint64_t const below_next = falling ? (std::uint64_t{1} << half) - 1 : 0;
-            std::uint64_t at =
-                (static_cast<std::uint64_t>(z0) << half) + below_next + step * static_cast<std::uint64_t>(first - x0);
-            if constexpr (std::is_same_v<Look, Row_Pixels>) {
-                if (wide_rows) {
-                    test_depths_wide(held + first, out + first, row.pixels + (first - x0), last - first, at, step);
-                    return;
-                }
-            }
-            test([&](std::int64_t) {
-                std::int64_t const z = static_cast<std::int64_t>(at) >> half;
-                at += step;
-                return z;
-            });
-        } else {
-            test([&](std::int64_t j) {
-                auto const q = static_cast<std::int64_t>(magnitude * static_cast<std::uint64_t>(j) / n);
-                return z0 + (falling ? -q : q);
-            });
+        std::int64_t const magnitude = span < 0 ? -span : span;
+        std::int64_t const sign = span < 0 ? -1 : 1;
+        // A division costs more than the rest of a short row, so rows skip those they do not need: a row of one
+        // pixel is never stepped, rows of two and four shift, and a row that the frame does not cut on the left
+        // starts at z0.
+        std::int64_t step = 0;
+        std::int64_t carry = 0;
+        switch (columns) {
+        case 1: break;
+        case 2:
+            step = magnitude >> 1;
+            carry = magnitude & 1;
+            break;
+        case 4:
+            step = magnitude >> 2;
+            carry = magnitude & 3;
+            break;
+        default:
+            step = magnitude / columns;
+            carry = magnitude % columns;
+            break;
+        }
+        // The depths lie from z0 towards z1, never past it: only those below 0 are held in.
+        std::int64_t z = z0 + (first > x0 ? sign * (magnitude * (first - x0) / columns) : 0);
+        std::int64_t remainder = first > x0 ? magnitude * (first - x0) % columns : 0;
+        std::int64_t const signed_step = sign * step;
+        for (std::int64_t x = first; x < last; ++x) {
+            auto const d = static_cast<std::uint32_t>(std::max<std::int64_t>(z, 0));
+            // Both are written back either way, so that the test is a choice of values and not a branch: along rows
+            // of a few pixels the branch cost more than the stores.
+            std::uint32_t const kept = held[x];
+            ZK_RGB32 const shown = out[x];
+            bool const nearer = d <= kept;
+            held[x] = nearer ? d : kept;
+            out[x] = nearer ? row(x - x0) : shown;
+            // The carry is taken by a mask: along short rows a branch for it is mispredicted too often.
+            z += signed_step;
+            remainder += carry;
+            std::int64_t const over = -static_cast<std::int64_t>(remainder >= columns);
+            z += sign & over;
+            remainder -= columns & over;
         }
     }
 
