@@ -80,6 +80,8 @@ struct Fixed_Depths {
     }
 };
 
+constexpr int wide_lanes = 8; // columns of a row tested at once where the processor can
+
 #if OFFSCREEN_WIDE_ROWS
 bool has_wide_rows() { return __builtin_cpu_supports("avx2"); }
 
@@ -88,7 +90,7 @@ bool has_wide_rows() { return __builtin_cpu_supports("avx2"); }
 // a last, partial group are masked to the columns of the row.
 [[gnu::target("avx2")]] void test_depths_wide(std::uint32_t* held, ZK_RGB32* out, ZK_RGB32 const* given,
                                               std::int64_t count, Fixed_Depths const& depths) {
-    constexpr int lanes = 8;
+    constexpr int lanes = wide_lanes;
     auto const times = [&](std::uint64_t k) { return static_cast<long long>(depths.step * k); };
     __m256i const start = _mm256_set1_epi64x(static_cast<long long>(depths.at));
     // The even columns in one register and the odd ones in the other, so that their high words interleave.
@@ -440,10 +442,10 @@ private:
             __builtin_prefetch(held + first - rows_ahead * std::int64_t{width}, 1);
             __builtin_prefetch(out + first - rows_ahead * std::int64_t{width}, 1);
         }
-        // Rows longer than a few pixels are tested eight columns at a time where the processor can; along shorter
-        // ones the scalar test below costs less than setting up the wide one.
+        // Rows longer than one group of eight columns are tested a group at a time where the processor can; along
+        // shorter ones the scalar test below costs less than setting up the wide one.
         if constexpr (std::is_same_v<Look, Row_Pixels>) {
-            if (wide_rows && last - first > short_row && columns <= Fixed_Depths::most_columns) {
+            if (wide_rows && last - first > wide_lanes && columns <= Fixed_Depths::most_columns) {
                 test_depths_wide(held + first, out + first, row.pixels + (first - x0), last - first,
                                  Fixed_Depths(x0, columns, z0, z1, first));
                 return;
