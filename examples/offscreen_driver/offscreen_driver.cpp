@@ -66,8 +66,9 @@ struct Fixed_Depths {
     static constexpr int fraction_bits = 32;
     std::uint64_t at, step;
 
-    // From column `first` of a row of `columns` that starts at x0.
-    Fixed_Depths(std::int64_t x0, std::int64_t columns, int z0, int z1, std::int64_t first) {
+    // From column `first` of a row of `columns` that starts at x0. Kept out of line, so that the scalar test of short
+    // rows, in the same function as the call, does not make room for it.
+    [[gnu::noinline]] Fixed_Depths(std::int64_t x0, std::int64_t columns, int z0, int z1, std::int64_t first) {
         std::int64_t const span = std::int64_t{z1} - z0;
         bool const falling = span < 0;
         std::uint64_t const scaled = static_cast<std::uint64_t>(falling ? -span : span) << fraction_bits;
@@ -172,7 +173,9 @@ public:
     ZK_Color_System color_system = ZK_Color_System::rgb32;
     ZK_Bitonal_Format bitonal_format;
     bool copies_rows = false; // RGB32 rows without depth: copied as they stand when their form is the frame's
-    bool const wide_rows = has_wide_rows();
+    // Rows of more pixels than this are tested a group of eight columns at a time; along shorter ones the scalar test
+    // costs less than setting up the wide one. Without the instructions for it, no row is.
+    std::int64_t const wide_row = has_wide_rows() ? wide_lanes : std::numeric_limits<std::int64_t>::max();
 
 private:
     static Offscreen_Device& of(ZK_Renderer_Data const* renderer) {
@@ -442,10 +445,8 @@ private:
             __builtin_prefetch(held + first - rows_ahead * std::int64_t{width}, 1);
             __builtin_prefetch(out + first - rows_ahead * std::int64_t{width}, 1);
         }
-        // Rows longer than one group of eight columns are tested a group at a time where the processor can; along
-        // shorter ones the scalar test below costs less than setting up the wide one.
         if constexpr (std::is_same_v<Look, Row_Pixels>) {
-            if (wide_rows && last - first > wide_lanes && columns <= Fixed_Depths::most_columns) {
+            if (last - first > wide_row && columns <= Fixed_Depths::most_columns) {
                 test_depths_wide(held + first, out + first, row.pixels + (first - x0), last - first,
                                  Fixed_Depths(x0, columns, z0, z1, first));
                 return;
