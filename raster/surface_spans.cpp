@@ -232,14 +232,19 @@ private:
         }
     }
 
+    // Only what is walked takes room: the walk is set up for every batch and copied for every row.
+    struct Unwalked {};
+    template <unsigned Need_Of, class Value>
+    using Walked_Only = std::conditional_t<(Walked & Need_Of) != 0, Value, Unwalked>;
+
     bool step_lighting;
-    Linear color[4]{};
-    Linear normal[3]{};
-    Linear lighting[6]{};
-    Linear parameter[3]{};
-    Linear position[3]{};
-    float parameter_origin[3]{};
-    float position_origin[3]{};
+    [[no_unique_address]] Walked_Only<Need::color, Linear[4]> color{};
+    [[no_unique_address]] Walked_Only<Need::normal, Linear[3]> normal{};
+    [[no_unique_address]] Walked_Only<Need::lighting, Linear[6]> lighting{};
+    [[no_unique_address]] Walked_Only<Need::parameters, Linear[3]> parameter{};
+    [[no_unique_address]] Walked_Only<Need::positions, Linear[3]> position{};
+    [[no_unique_address]] Walked_Only<Need::parameters, float[3]> parameter_origin{};
+    [[no_unique_address]] Walked_Only<Need::positions, float[3]> position_origin{};
     Linear ratio{1, 0};
 };
 

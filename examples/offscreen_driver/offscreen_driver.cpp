@@ -17,7 +17,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 #include <vector>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define OFFSCREEN_WIDE_ROWS 1
+#endif
 
 #if defined(_WIN32)
 #define OFFSCREEN_EXPORT extern "C" __declspec(dllexport)
@@ -43,6 +49,76 @@ std::uint8_t byte_of(std::int64_t level, std::int64_t levels) {
     std::int64_t const top = levels - 1;
     return static_cast<std::uint8_t>(std::clamp<std::int64_t>(level, 0, top) * channel_max / top);
 }
+
+// The pixels of a row as the rasterizers send them, whose depth test may take eight columns at a time.
+struct Row_Pixels {
+    ZK_RGB32 const* pixels;
+    ZK_RGB32 operator()(std::int64_t i) const { return pixels[i]; }
+};
+
+// The depths along a row in 32.32 fixed point, from `at`, one `step` a column: column j of a row of n columns from z0
+// towards z1 lies floor(j |z1 - z0| / n) from z0. Along rows of up to 2^16 columns that quotient is the whole part of
+// j ceil(|z1 - z0| 2^32 / n) / 2^32, since what the rounding up adds stays below 1 / n and never carries the quotient
+// to the next integer. A falling row starts just below z0 + 1, so that its whole part falls as the quotient rises.
+// The sums wrap in unsigned arithmetic, but every depth they stand for is an int.
+struct Fixed_Depths {
+    static constexpr std::int64_t most_columns = std::int64_t{1} << 16;
+    static constexpr int fraction_bits = 32;
+    std::uint64_t at, step;
+
+    // From column `first` of a row of `columns` that starts at x0. Kept out of line, so that the scalar test of short
+    // rows, in the same function as the call, does not make room for it.
+    [[gnu::noinline]] Fixed_Depths(std::int64_t x0, std::int64_t columns, int z0, int z1, std::int64_t first) {
+        std::int64_t const span = std::int64_t{z1} - z0;
+        bool const falling = span < 0;
+        std::uint64_t const scaled = static_cast<std::uint64_t>(falling ? -span : span) << fraction_bits;
+        auto const n = static_cast<std::uint64_t>(columns);
+        std::uint64_t const rise = scaled / n + static_cast<std::uint64_t>(scaled % n != 0);
+        step = falling ? 0 - rise : rise;
+        std::uint64_t const below_next = falling ? (std::uint64_t{1} << fraction_bits) - 1 : 0;
+        at = (static_cast<std::uint64_t>(z0) << fraction_bits) + below_next +
+             step * static_cast<std::uint64_t>(first - x0);
+    }
+};
+
+constexpr int wide_lanes = 8; // columns of a row tested at once where the processor can
+
+#if OFFSCREEN_WIDE_ROWS
+bool has_wide_rows() { return __builtin_cpu_supports("avx2"); }
+
+// The depth test of `count` columns, eight at a time, where the processor has the instructions: each column below 0
+// is held at 0, and is kept, with its pixel from `given`, where it is not farther than `held`. The loads and stores of
+// a last, partial group are masked to the columns of the row.
+[[gnu::target("avx2")]] void test_depths_wide(std::uint32_t* held, ZK_RGB32* out, ZK_RGB32 const* given,
+                                              std::int64_t count, Fixed_Depths const& depths) {
+    constexpr int lanes = wide_lanes;
+    auto const times = [&](std::uint64_t k) { return static_cast<long long>(depths.step * k); };
+    __m256i const start = _mm256_set1_epi64x(static_cast<long long>(depths.at));
+    // The even columns in one register and the odd ones in the other, so that their high words interleave.
+    __m256i even = _mm256_add_epi64(start, _mm256_set_epi64x(times(6), times(4), times(2), 0));
+    __m256i odd = _mm256_add_epi64(start, _mm256_set_epi64x(times(7), times(5), times(3), times(1)));
+    __m256i const ahead = _mm256_set1_epi64x(times(lanes));
+    __m256i const lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (std::int64_t i = 0; i < count; i += lanes) {
+        auto const left = static_cast<int>(std::min<std::int64_t>(count - i, lanes));
+        __m256i const in_row = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lane);
+        __m256i const z = _mm256_blend_epi32(_mm256_srli_epi64(even, Fixed_Depths::fraction_bits), odd, 0xaa);
+        __m256i const d = _mm256_max_epi32(z, _mm256_setzero_si256());
+        __m256i const kept = _mm256_maskload_epi32(reinterpret_cast<int const*>(held + i), in_row);
+        __m256i const nearest = _mm256_min_epu32(d, kept);
+        __m256i const nearer = _mm256_cmpeq_epi32(nearest, d);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(held + i), in_row, nearest);
+        __m256i const shown = _mm256_maskload_epi32(reinterpret_cast<int const*>(out + i), in_row);
+        __m256i const put = _mm256_maskload_epi32(reinterpret_cast<int const*>(given + i), in_row);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), in_row, _mm256_blendv_epi8(shown, put, nearer));
+        even = _mm256_add_epi64(even, ahead);
+        odd = _mm256_add_epi64(odd, ahead);
+    }
+}
+#else
+bool has_wide_rows() { return false; }
+void test_depths_wide(std::uint32_t*, ZK_RGB32*, ZK_RGB32 const*, std::int64_t, Fixed_Depths const&) {}
+#endif
 
 class Offscreen_Device final : public ZK_Device_Data {
 public:
@@ -97,6 +173,9 @@ public:
     ZK_Color_System color_system = ZK_Color_System::rgb32;
     ZK_Bitonal_Format bitonal_format;
     bool copies_rows = false; // RGB32 rows without depth: copied as they stand when their form is the frame's
+    // Rows of more pixels than this are tested a group of eight columns at a time; along shorter ones the scalar test
+    // costs less than setting up the wide one. Without the instructions for it, no row is.
+    std::int64_t const wide_row = has_wide_rows() ? wide_lanes : std::numeric_limits<std::int64_t>::max();
 
 private:
     static Offscreen_Device& of(ZK_Renderer_Data const* renderer) {
@@ -237,9 +316,8 @@ private:
             }
             std::int64_t const columns = std::int64_t{second->x} - first->x + 1;
             if (columns >= 1)
-                device.put_row(
-                    first->x, first->y, columns, [&](std::int64_t i) { return block[i]; }, first->z, second->z,
-                    first->x, second->x);
+                device.put_row(first->x, first->y, columns, Row_Pixels{block}, first->z, second->z, first->x,
+                               second->x);
             return;
         }
         draw_other_rows(renderer, rendition, first, second, row_step, block, resolution, packing);
@@ -370,6 +448,13 @@ private:
         }
         std::uint32_t* const held = depth.data() + top_row;
         ask_ahead(held + first, out + first, y);
+        if constexpr (std::is_same_v<Look, Row_Pixels>) {
+            if (last - first > wide_row && columns <= Fixed_Depths::most_columns) {
+                test_depths_wide(held + first, out + first, row.pixels + (first - x0), last - first,
+                                 Fixed_Depths(x0, columns, z0, z1, first));
+                return;
+            }
+        }
         std::int64_t const span = std::int64_t{z1} - z0;
         std::int64_t const magnitude = span < 0 ? -span : span;
         std::int64_t const sign = span < 0 ? -1 : 1;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -13,6 +14,8 @@ namespace {
 using pictures_test::Offscreen_Module;
 
 constexpr int width = 16;
+constexpr int int_max = std::numeric_limits<int>::max();
+constexpr int int_min = std::numeric_limits<int>::min();
 constexpr int height = 3;
 constexpr int row_y = 1;
 constexpr int full_resolution = 256; // of the rows that the rasterizers send
@@ -48,18 +51,21 @@ TEST(OffscreenDepth, RowsKeepTheirDepthWhereverTheFrameCutsThem) {
     Offscreen_Module const driver;
     ASSERT_TRUE(driver.create && driver.pixels) << "the off-screen driver did not load";
     Ramp const ramps[] = {
-        {0, 12, 100, 37},      // falling, inside
-        {-7, 12, 100, 37},     // cut on the left
-        {-3, 20, 5000, 90000}, // rising, cut on both sides
-        {2, 9, -50, 30},       // partly below 0
-        {4, 4, 77, 1000},      // one pixel
-        {15, 15, -9, 4},       // one pixel at the right edge, below 0
-        {-1, -1, 5, 5},        // one pixel left of the frame
-        {16, 16, 5, 5},        // one pixel right of it
-        {6, 7, 10, 17},        // two pixels, an odd rise
-        {-2, 1, 40, 3},        // four pixels, cut on the left
-        {11, 14, 3, -6},       // four pixels, falling below 0
-        {-40, 5, 1 << 30, 3},  // a long, steep fall
+        {0, 12, 100, 37},              // falling, inside
+        {-7, 12, 100, 37},             // cut on the left
+        {-3, 20, 5000, 90000},         // rising, cut on both sides
+        {2, 9, -50, 30},               // partly below 0
+        {4, 4, 77, 1000},              // one pixel
+        {15, 15, -9, 4},               // one pixel at the right edge, below 0
+        {-1, -1, 5, 5},                // one pixel left of the frame
+        {16, 16, 5, 5},                // one pixel right of it
+        {6, 7, 10, 17},                // two pixels, an odd rise
+        {-2, 1, 40, 3},                // four pixels, cut on the left
+        {11, 14, 3, -6},               // four pixels, falling below 0
+        {-40, 5, 1 << 30, 3},          // a long, steep fall
+        {0, 15, int_max - 1, int_min}, // the steepest fall there is
+        {-1, 17, 1, -3},               // a shallow fall below 0
+        {-70000, 9, -5, 1 << 30},      // longer than the rows whose depth is stepped
     };
     for (Ramp const& ramp : ramps) {
         SCOPED_TRACE(testing::Message() << ramp.x0 << " to " << ramp.x1 << ", depth " << ramp.z0 << " to " << ramp.z1);
