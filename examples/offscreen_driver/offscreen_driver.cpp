@@ -16,12 +16,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <vector>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
 #define OFFSCREEN_WIDE_ROWS 1
 #endif
 
@@ -86,33 +86,24 @@ constexpr int wide_lanes = 8; // columns of a row tested at once where the proce
 #if OFFSCREEN_WIDE_ROWS
 bool has_wide_rows() { return __builtin_cpu_supports("avx2"); }
 
-// The depth test of `count` columns, eight at a time, where the processor has the instructions: each column below 0
-// is held at 0, and is kept, with its pixel from `given`, where it is not farther than `held`. The loads and stores of
-// a last, partial group are masked to the columns of the row.
+// The depth test of `count` columns, compiled for the instructions that take eight at a time and chosen where the
+// processor has them: each column below 0 is held at 0, and is kept, with its pixel from `given`, where it is not
+// farther than `held`. A plain loop, which the compiler runs eight columns a step.
 [[gnu::target("avx2")]] void test_depths_wide(std::uint32_t* held, ZK_RGB32* out, ZK_RGB32 const* given,
                                               std::int64_t count, Fixed_Depths const& depths) {
-    constexpr int lanes = wide_lanes;
-    auto const times = [&](std::uint64_t k) { return static_cast<long long>(depths.step * k); };
-    __m256i const start = _mm256_set1_epi64x(static_cast<long long>(depths.at));
-    // The even columns in one register and the odd ones in the other, so that their high words interleave.
-    __m256i even = _mm256_add_epi64(start, _mm256_set_epi64x(times(6), times(4), times(2), 0));
-    __m256i odd = _mm256_add_epi64(start, _mm256_set_epi64x(times(7), times(5), times(3), times(1)));
-    __m256i const ahead = _mm256_set1_epi64x(times(lanes));
-    __m256i const lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    for (std::int64_t i = 0; i < count; i += lanes) {
-        auto const left = static_cast<int>(std::min<std::int64_t>(count - i, lanes));
-        __m256i const in_row = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lane);
-        __m256i const z = _mm256_blend_epi32(_mm256_srli_epi64(even, Fixed_Depths::fraction_bits), odd, 0xaa);
-        __m256i const d = _mm256_max_epi32(z, _mm256_setzero_si256());
-        __m256i const kept = _mm256_maskload_epi32(reinterpret_cast<int const*>(held + i), in_row);
-        __m256i const nearest = _mm256_min_epu32(d, kept);
-        __m256i const nearer = _mm256_cmpeq_epi32(nearest, d);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(held + i), in_row, nearest);
-        __m256i const shown = _mm256_maskload_epi32(reinterpret_cast<int const*>(out + i), in_row);
-        __m256i const put = _mm256_maskload_epi32(reinterpret_cast<int const*>(given + i), in_row);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), in_row, _mm256_blendv_epi8(shown, put, nearer));
-        even = _mm256_add_epi64(even, ahead);
-        odd = _mm256_add_epi64(odd, ahead);
+    std::uint64_t const at = depths.at, step = depths.step;
+    for (std::int64_t i = 0; i < count; ++i) {
+        auto const z =
+            static_cast<std::int32_t>((at + step * static_cast<std::uint64_t>(i)) >> Fixed_Depths::fraction_bits);
+        auto const d = static_cast<std::uint32_t>(std::max(z, 0));
+        std::uint32_t const kept = held[i];
+        std::uint32_t shown = 0, put = 0;
+        std::memcpy(&shown, out + i, sizeof shown);
+        std::memcpy(&put, given + i, sizeof put);
+        bool const nearer = d <= kept;
+        held[i] = nearer ? d : kept;
+        std::uint32_t const word = nearer ? put : shown;
+        std::memcpy(out + i, &word, sizeof word);
     }
 }
 #else
