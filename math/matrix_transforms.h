@@ -1,6 +1,8 @@
 // The transforms of the matrix records. Included once, where the records are instantiated.
 #pragma once
 
+#include "core/processor.h"
+
 #include <zorvi/math/matrix.h>
 
 #include <algorithm>
@@ -337,29 +339,19 @@ inline int vector_lanes(float const (&m)[4][4], int count, ZK_Vector const* in, 
     return i;
 }
 
-// The same loop in the VEX encoding, chosen at run time where the processor and the system have it: its
-// three-operand forms spare the register copies that bound the loop. The operations, and so the bits, are the same.
-#if defined(__x86_64__) || defined(__i386__)
+// The same loop in the VEX encoding, where the processor has it: its three-operand forms spare the register copies
+// that bound the loop.
 template <bool with_w>
-[[gnu::target("avx")]] int general_lanes_vex(float const (&m)[4][4], int count, ZK_Point const* in, ZK_Point* out,
-                                             float* w, float threshold) {
+ZORVI_VEX int general_lanes_vex(float const (&m)[4][4], int count, ZK_Point const* in, ZK_Point* out, float* w,
+                                float threshold) {
     return general_lanes<with_w>(m, count, in, out, w, threshold);
 }
-
-inline bool runs_vex() {
-    static bool const supported = __builtin_cpu_supports("avx");
-    return supported;
-}
-#endif
 
 template <bool with_w>
 int general_lanes_best(float const (&m)[4][4], int count, ZK_Point const* in, ZK_Point* out, float* w,
                        float threshold) {
-#if defined(__x86_64__) || defined(__i386__)
-    if (runs_vex())
-        return general_lanes_vex<with_w>(m, count, in, out, w, threshold);
-#endif
-    return general_lanes<with_w>(m, count, in, out, w, threshold);
+    return runs_vex() ? general_lanes_vex<with_w>(m, count, in, out, w, threshold)
+                      : general_lanes<with_w>(m, count, in, out, w, threshold);
 }
 
 // The batch of a record's own points: the shortcut is chosen once, outside the loop.
