@@ -5,6 +5,10 @@
 // so. Products and sums are never fused in either.
 namespace zorvi::detail {
 
+// Four values in one register, operated on lane by lane with the bits of the same operations on each alone.
+using Four_Floats [[gnu::vector_size(4 * sizeof(float))]] = float;
+using Four_Ints [[gnu::vector_size(4 * sizeof(int))]] = int;
+
 #if defined(__x86_64__) || defined(__i386__)
 #define ZORVI_VEX [[gnu::target("avx")]]
 inline bool runs_vex() {

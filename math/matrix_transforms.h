@@ -249,8 +249,6 @@ float ZK_Matrix_Record_Of<Real>::transform(ZK_Vector_D const& normal, ZK_Point_D
 
 namespace zorvi::detail {
 
-using Four_Floats [[gnu::vector_size(4 * sizeof(float))]] = float;
-
 // Four packed triples are three vectors, x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3, shuffled into x, y and z.
 template <class Triple> void load_four(Triple const* in, Four_Floats& x, Four_Floats& y, Four_Floats& z) {
     static_assert(sizeof(Triple) == 3 * sizeof(float));

@@ -1,3 +1,4 @@
+#include "core/processor.h"
 #include "raster/span_setup.h"
 #include "raster/span_shader.h"
 #include "shading/material_shading.h"
@@ -197,6 +198,31 @@ public:
             return ends;
     }
 
+    // Calls `put(k, s, t)` for each pixel k of a span whose parameters keep within the integers once scaled by
+    // `scales`: s and t are u and v so scaled and truncated. u, v and the ratio of the ends' w step side by side in
+    // the lanes of one vector, each lane by the operations of `walk`, which gives the same bits, in one chain of
+    // additions rather than three.
+    template <class Put>
+    void each_scaled_parameter(int pixels, std::pair<float, float> scales,
+                               Put const& put) requires(Walked == Need::parameters) {
+        Four_Floats value{parameter[0].value, parameter[1].value, ratio.value, 0};
+        Four_Floats const step{parameter[0].step, parameter[1].step, ratio.step, 0};
+        Four_Floats const origin{parameter_origin[0], parameter_origin[1], 0, 0};
+        Four_Floats const scale{scales.first, scales.second, 0, 0};
+        auto const put_scaled = [&](int k, Four_Floats const& p) {
+            Four_Ints const st = __builtin_convertvector(p * scale, Four_Ints);
+            put(k, st[0], st[1]);
+        };
+        put_scaled(0, origin); // where the walk starts, divided or not
+        for (int k = 1; k < pixels; ++k) {
+            value += step;
+            if constexpr (correct_parameters)
+                put_scaled(k, origin + value * (1.0F / Four_Floats{value[2], value[2], value[2], value[2]}));
+            else
+                put_scaled(k, value);
+        }
+    }
+
 private:
     struct Linear {
         float value, step;
@@ -309,6 +335,13 @@ concept Bounded_Kind = requires(Kind const& kind, Pixel_Group<1> const& group) {
     kind.color_within(group, 0);
 };
 
+// Whether a kind's colour is the texel at u and v alone, scaled by `scales()` and truncated: `texel_at(s, t)`.
+template <class Kind>
+concept Texel_Only_Kind = Kind::needs == Need::parameters&& requires(Kind const& kind) {
+    kind.scales();
+    kind.texel_at(0, 0);
+};
+
 // The frame of every material-coloured shader: the walk along the span, the pattern's contrast colour, and a
 // `color(group, k)` of the kind.
 template <class Kind, class Walk> struct Material_Shader : RGB32_Rows {
@@ -350,10 +383,13 @@ template <class Kind, class Walk> struct Material_Shader : RGB32_Rows {
             each_group([&](int from, int count) { local_kind.color_group(group, count, row + from); });
         } else if constexpr (Bounded_Kind<Kind>) {
             auto const [u, v] = local_kind.bounds();
-            if (w.parameters_within(span, pixels, u, v))
-                each_pixel([&](int k) { return local_kind.color_within(group, k); });
-            else
+            if (!w.parameters_within(span, pixels, u, v))
                 each_pixel(plain);
+            else if constexpr (Texel_Only_Kind<Kind>)
+                w.each_scaled_parameter(pixels, local_kind.scales(),
+                                        [&](int k, int s, int t) { row[k] = local_kind.texel_at(s, t); });
+            else
+                each_pixel([&](int k) { return local_kind.color_within(group, k); });
         } else {
             each_pixel(plain);
         }
@@ -474,6 +510,15 @@ template <bool Modulate> struct Texel_Kind {
         return texel(static_cast<int>(group.u(k) * width), static_cast<int>(group.v(k) * height), group, k);
     }
 
+    // What u and v are scaled by before they are truncated to a texel position, and the texel at that position,
+    // truncated toward zero, then masked: the repeat of the texture.
+    std::pair<float, float> scales() const { return {width, height}; }
+    ZK_RGB32 texel_at(int s, int t) const {
+        unsigned const column = static_cast<unsigned>(s) & width_mask;
+        unsigned const row = height_mask - (static_cast<unsigned>(t) & height_mask);
+        return reinterpret_cast<ZK_RGB32 const*>(rows[row])[column];
+    }
+
 private:
     static constexpr float integer_bound = 2147483648.0F;
     std::uint8_t* const* rows;        // top row first
@@ -481,11 +526,9 @@ private:
     float width, height;
     float bound_u, bound_v;
 
-    // The texel at a position truncated toward zero, then masked: the repeat of the texture.
+    // The texel at a position, scaled by the interpolated colour when the texture modulates.
     template <class Group> ZK_RGB32 texel(int s, int t, Group const& group, int k) const {
-        unsigned const column = static_cast<unsigned>(s) & width_mask;
-        unsigned const row = height_mask - (static_cast<unsigned>(t) & height_mask);
-        ZK_RGB32 found = reinterpret_cast<ZK_RGB32 const*>(rows[row])[column];
+        ZK_RGB32 found = texel_at(s, t);
         if constexpr (Modulate) {
             auto scaled = [](std::uint8_t channel, float c) {
                 return static_cast<std::uint8_t>(to_int(static_cast<float>(channel) * byte_to_unit * c * unit_to_byte));
