@@ -352,6 +352,32 @@ TEST(SurfaceSpans, DirectFetchRepeatsAndTruncatesTowardZero) {
     EXPECT_EQ(modulated.alpha, t.alpha);
 }
 
+TEST(SurfaceSpans, DirectFetchStepsAlongTheSpan) {
+    Texture_Fixture f;
+    struct Case {
+        int flags;
+        float w1;
+        int columns[8];
+    };
+    // u runs from 5/16 towards 21/16 over 8 pixels: 1.25 + k / 2 texels, or, divided by a w that doubles, 1.25 +
+    // 4k / (16 - k); the fifth column repeats the first.
+    Case const cases[] = {
+        {0, 2, {1, 1, 2, 2, 3, 3, 0, 0}},
+        {ZK_Perspective_Flags::parameters, 1, {1, 1, 2, 2, 3, 3, 0, 0}},
+        {ZK_Perspective_Flags::parameters, 2, {1, 1, 1, 2, 2, 3, 3, 0}},
+    };
+    ZK_RGB32 const white(255, 255, 255, 255);
+    for (Case const& c : cases) {
+        f.rendition.modify_misc().perspective_flags = c.flags;
+        ZK_Span const span =
+            span_of({0, white, {0.3125F, 0.25F, 0}, {}, 1, {}}, {8, white, {1.3125F, 0.25F, 0}, {}, c.w1, {}});
+        f.device->clear();
+        ZR_Rasterize_DC_Spans_C24_T(f.device, &f.rendition, &f.data, &span, 1, 0);
+        for (int k = 0; k < 8; ++k)
+            EXPECT_EQ(f.device->color(k, 0), texel(c.columns[k], 1)) << c.flags << " " << c.w1 << " " << k;
+    }
+}
+
 // A plotter that keeps the line weight and colour in force at every dot.
 class Plotter : public ZK_Plotter_Device_Data {
 public:
