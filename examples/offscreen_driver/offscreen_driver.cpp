@@ -18,8 +18,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <type_traits>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define OFFSCREEN_WIDE_ROWS 1
@@ -111,6 +117,41 @@ bool has_wide_rows() { return false; }
 void test_depths_wide(std::uint32_t*, ZK_RGB32*, ZK_RGB32 const*, std::int64_t, Fixed_Depths const&) {}
 #endif
 
+// The rows that primitives send land a frame row apart, each in a page of its own when pages are small: a frame on
+// large pages keeps the processor's page lookups few. Where the system has none, the hint changes nothing. Small
+// frames, which would round up to a whole large page, take the plain allocator.
+template <class T> struct Frame_Allocator {
+    using value_type = T;
+    static constexpr std::size_t large_page = std::size_t{1} << 21;
+
+    Frame_Allocator() = default;
+    template <class U> Frame_Allocator(Frame_Allocator<U> const&) noexcept {}
+
+    static bool large(std::size_t n) { return n >= large_page / sizeof(T); }
+
+    T* allocate(std::size_t n) {
+        if (!large(n))
+            return std::allocator<T>{}.allocate(n);
+        if (n > (std::numeric_limits<std::size_t>::max() - large_page) / sizeof(T))
+            throw std::bad_alloc();
+        std::size_t const bytes = (n * sizeof(T) + large_page - 1) / large_page * large_page;
+        void* const room = ::operator new (bytes, std::align_val_t{large_page});
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        madvise(room, bytes, MADV_HUGEPAGE);
+#endif
+        return static_cast<T*>(room);
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (!large(n))
+            std::allocator<T>{}.deallocate(p, n);
+        else
+            ::operator delete (p, std::align_val_t{large_page});
+    }
+    template <class U> bool operator==(Frame_Allocator<U> const&) const noexcept { return true; }
+};
+
+template <class T> using Frame_Vector = std::vector<T, Frame_Allocator<T>>;
+
 class Offscreen_Device final : public ZK_Device_Data {
 public:
     // A plotter draws lines with a square pen and covers polygons and triangle strips with its strokes.
@@ -156,9 +197,9 @@ public:
 
     int const width;
     int const height;
-    std::vector<ZK_RGB32> pixels; // row 0 is the top row of the window
-    ZK_RGB32* const bottom_row;   // where row y of the window is bottom_row - y * width
-    std::vector<std::uint32_t> depth;
+    Frame_Vector<ZK_RGB32> pixels; // row 0 is the top row of the window
+    ZK_RGB32* const bottom_row;    // where row y of the window is bottom_row - y * width
+    Frame_Vector<std::uint32_t> depth;
     ZK_Packing packing_order;
     int color_resolution = 0;
     ZK_Color_System color_system = ZK_Color_System::rgb32;
