@@ -1,5 +1,6 @@
 #include "draw_3d/mesh_frame.h"
 #include "draw_3d/triangle_2dw.h"
+#include "math/matrix_transforms.h"
 #include "shading/material_shading.h"
 
 #include <zorvi/draw_3d/triangle_clip.h>
@@ -189,24 +190,39 @@ private:
         if (face_normals) {
             ZK_Adjoint_Matrix const eye = frame.local.object_to_projected().adjoint();
             facing.reserve(set.segment_normal_count);
-            // Float points against a single-precision record are measured by the record itself.
+            // Float points against a single-precision record are measured inline, by the record's own arithmetic.
             ZK_Matrix_Single_Data const* const single_eye = single_record(eye);
-            for_each_triangle(set, [&](int position) {
-                int const index = face_normals.indices[position];
-                ZK_Vector const& normal = face_normals.values[index];
-                Point const& point = points[set.connectivity[position]];
-                if constexpr (std::is_same_v<Real, float>)
-                    if (single_eye) {
-                        facing[index] = single_eye->transform(normal, point);
-                        return;
-                    }
-                eye.facing(normal, point, facing[index]);
-            });
+            if constexpr (std::is_same_v<Real, float>)
+                if (single_eye) {
+                    if (runs_vex())
+                        single_facing_vex(set, points, single_eye->elements);
+                    else
+                        single_facing(set, points, single_eye->elements);
+                }
+            if (!std::is_same_v<Real, float> || !single_eye)
+                for_each_triangle(set, [&](int position) {
+                    int const index = face_normals.indices[position];
+                    eye.facing(face_normals.values[index], points[set.connectivity[position]], facing[index]);
+                });
         }
         if (vertex_normals && frame.shading_mode != ZK_Shading_Mode::flat) {
             turned_vertex_normals.reserve(set.vertex_normal_count);
             modelling.transform(set.vertex_normal_count, vertex_normals.values, turned_vertex_normals.data());
         }
+    }
+
+    // The facing values against a single-precision record, by the arithmetic of its own `transform`.
+    void single_facing(ZK_Complex_Segment_Set_Data const& set, Point const* points, float const (&eye)[4][4]) {
+        for_each_triangle(set, [&](int position) {
+            int const index = face_normals.indices[position];
+            facing[index] = plane_depth(eye, face_normals.values[index], points[set.connectivity[position]]);
+        });
+    }
+
+    // The same loop in the VEX encoding, where the processor has it.
+    [[gnu::flatten]] ZORVI_VEX void single_facing_vex(ZK_Complex_Segment_Set_Data const& set, Point const* points,
+                                                      float const (&eye)[4][4]) {
+        single_facing(set, points, eye);
     }
 
     void prepare_world_points(ZK_Complex_Segment_Set_Data const& set, Point const* points) {

@@ -304,7 +304,7 @@ template <bool with_w>
 // Float vectors turned and brought to unit length four at a time, each lane as transform_vector does it, in the same
 // order, so the results are bit for bit those of one vector at a time. A group with a component large enough to be
 // shrunk first goes one vector at a time. Returns how many vectors it did.
-inline int vector_lanes(float const (&m)[4][4], int count, ZK_Vector const* in, ZK_Vector* out) {
+[[gnu::always_inline]] inline int vector_lanes(float const (&m)[4][4], int count, ZK_Vector const* in, ZK_Vector* out) {
     auto const splat = [](float value) { return value - Four_Floats{}; };
     Four_Floats const m00 = splat(m[0][0]), m01 = splat(m[0][1]), m02 = splat(m[0][2]);
     Four_Floats const m10 = splat(m[1][0]), m11 = splat(m[1][1]), m12 = splat(m[1][2]);
@@ -337,8 +337,12 @@ inline int vector_lanes(float const (&m)[4][4], int count, ZK_Vector const* in, 
     return i;
 }
 
-// The same loop in the VEX encoding, where the processor has it: its three-operand forms spare the register copies
-// that bound the loop.
+// The same loops in the VEX encoding, where the processor has it: its three-operand forms spare the register copies
+// that bound them.
+ZORVI_VEX inline int vector_lanes_vex(float const (&m)[4][4], int count, ZK_Vector const* in, ZK_Vector* out) {
+    return vector_lanes(m, count, in, out);
+}
+
 template <bool with_w>
 ZORVI_VEX int general_lanes_vex(float const (&m)[4][4], int count, ZK_Point const* in, ZK_Point* out, float* w,
                                 float threshold) {
@@ -417,7 +421,8 @@ template <class Real> void ZK_Matrix_Record_Of<Real>::transform(int count, ZK_Ve
     if constexpr (std::is_same_v<Real, float>) {
         float m[4][4]; // a copy that the stores to the vectors cannot alias
         std::memcpy(m, elements, sizeof m);
-        done = zorvi::detail::vector_lanes(m, count, in, out);
+        done = zorvi::detail::runs_vex() ? zorvi::detail::vector_lanes_vex(m, count, in, out)
+                                         : zorvi::detail::vector_lanes(m, count, in, out);
     }
     zorvi::detail::each(*this, count - done, in + done, out + done);
 }

@@ -1,3 +1,5 @@
+#include "core/processor.h"
+
 #include <zorvi/core/scratch_array.h>
 #include <zorvi/raster/clip_code.h>
 #include <zorvi/render/rendition.h>
@@ -5,6 +7,8 @@
 #include <limits>
 
 namespace {
+
+using zorvi::detail::runs_vex;
 
 // The bounds in the precision in which a point of this kind is compared.
 template <class Coordinate> struct Bounds {
@@ -56,6 +60,31 @@ int clip(ZK_Int_Rectangle const& rectangle, int count, Point const* points, ZK_C
     return tally.result();
 }
 
+template <class Coordinate, class In, class Out>
+Tally code_transformed(ZK_Transform_Data const& transform, float limit, int count, In const* points, Out* device,
+                       float const* w, ZK_Clip_Code* codes) {
+    Bounds<Coordinate> const bounds(transform.hard_clip);
+    constexpr float never_divide = std::numeric_limits<float>::infinity();
+    Tally tally;
+    for (int i = 0; i < count; ++i) {
+        bool const behind = w[i] <= limit; // NaN counts as above
+        if (behind && w[i] == limit)
+            transform.object_to_device.transform(points[i], device[i], nullptr, never_divide);
+        codes[i] = behind ? ZK_Clip::behind_eye
+                          : bounds.code(static_cast<Coordinate>(device[i].x), static_cast<Coordinate>(device[i].y));
+        tally.add(codes[i]);
+    }
+    return tally;
+}
+
+// The same loop in the VEX encoding, where the processor has it.
+template <class Coordinate, class In, class Out>
+[[gnu::flatten]] ZORVI_VEX Tally code_transformed_vex(ZK_Transform_Data const& transform, float limit, int count,
+                                                      In const* points, Out* device, float const* w,
+                                                      ZK_Clip_Code* codes) {
+    return code_transformed<Coordinate>(transform, limit, count, points, device, w, codes);
+}
+
 // Points are divided by w exactly where their code says that w is above the limit. The transform of double points
 // compares a double w, which can lie just above the limit and yet narrow to it; such a point is coded by its stored
 // float w and so is transformed again undivided.
@@ -72,17 +101,8 @@ int transform_and_clip(ZK_Rendition const* rendition, int count, In const* point
     transform.object_to_device.transform(count, points, device, w, limit);
     if (!codes)
         return -1;
-    Bounds<Coordinate> const bounds(transform.hard_clip);
-    constexpr float never_divide = std::numeric_limits<float>::infinity();
-    Tally tally;
-    for (int i = 0; i < count; ++i) {
-        bool const behind = w[i] <= limit; // NaN counts as above
-        if (behind && w[i] == limit)
-            transform.object_to_device.transform(points[i], device[i], nullptr, never_divide);
-        codes[i] = behind ? ZK_Clip::behind_eye
-                          : bounds.code(static_cast<Coordinate>(device[i].x), static_cast<Coordinate>(device[i].y));
-        tally.add(codes[i]);
-    }
+    Tally const tally = runs_vex() ? code_transformed_vex<Coordinate>(transform, limit, count, points, device, w, codes)
+                                   : code_transformed<Coordinate>(transform, limit, count, points, device, w, codes);
     if (all_codes)
         *all_codes = tally.any;
     return tally.result();
