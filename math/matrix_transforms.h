@@ -1,4 +1,5 @@
-// The transforms of the matrix records. Included once, where the records are instantiated.
+// The transforms of the matrix records: included where the records are instantiated, and where a loop needs their
+// arithmetic inline.
 #pragma once
 
 #include "core/processor.h"
