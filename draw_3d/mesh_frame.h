@@ -16,9 +16,17 @@ namespace zorvi::detail {
 // A face whose facing value is not below this is a back face; one not above its negative is a front face.
 inline constexpr float facing_margin = 1e-6F;
 
+inline constexpr float channel_scale = 255.99F;
+
 inline ZK_RGB32 to_rgb32(ZK_RGBA const& c) {
-    constexpr float scale = 255.99F;
+    constexpr float scale = channel_scale;
     return {to_int(c.red * scale), to_int(c.green * scale), to_int(c.blue * scale), to_int(c.alpha * scale)};
+}
+
+// What `to_rgb32` gives for channels in [0, 1], where its saturation cannot act.
+inline ZK_RGB32 unit_to_rgb32(float red, float green, float blue, float alpha) {
+    auto const byte = [](float channel) { return static_cast<int>(channel * channel_scale); };
+    return {byte(red), byte(green), byte(blue), byte(alpha)};
 }
 
 template <class Real> class Mesh_Frame {

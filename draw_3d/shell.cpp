@@ -426,10 +426,55 @@ private:
         auto const bit = static_cast<std::uint8_t>(1U << way);
         ZK_RGB32& kept = vertex_shades[2 * std::ptrdiff_t{vertex} + way];
         if ((vertex_ways[vertex] & bit) == 0) {
-            kept = shade(t, corner, normal, base, orientation);
-            vertex_ways[vertex] = static_cast<std::uint8_t>(vertex_ways[vertex] | bit);
+            if (group_shades) {
+                if (runs_vex())
+                    shade_vertex_group_vex(vertex, orientation);
+                else
+                    shade_vertex_group(vertex, orientation);
+            } else {
+                kept = shade(t, corner, normal, base, orientation);
+                vertex_ways[vertex] = static_cast<std::uint8_t>(vertex_ways[vertex] | bit);
+            }
         }
         return kept;
+    }
+
+    // Shades the vertex and the next few at once, each kept for the way that the triangle's normal gives it; the
+    // neighbours of a vertex in the list are mostly drawn soon after it.
+    static constexpr int vertex_group = 8;
+    [[gnu::noinline]] void shade_vertex_group(int first, ZK_Vector const* orientation) {
+        shade_vertex_group_here(first, orientation);
+    }
+
+    // The same in the VEX encoding, where the processor has it.
+    [[gnu::noinline, gnu::flatten]] ZORVI_VEX void shade_vertex_group_vex(int first, ZK_Vector const* orientation) {
+        shade_vertex_group_here(first, orientation);
+    }
+
+    void shade_vertex_group_here(int first, ZK_Vector const* orientation) {
+        int const count = std::min(vertex_group, vertex_count - first);
+        ZK_Vector const towards = face.shading->viewer(orientation);
+        ZK_RGBA const front = face.shading->base_or_front(nullptr);
+        bool const by_color = face.colors == Color_Source::vertex;
+        float normal[3][vertex_group] = {};
+        float base[4][vertex_group] = {};
+        int way[vertex_group] = {};
+        for (int k = 0; k < count; ++k) {
+            int const vertex = first + k;
+            ZK_Vector const& n = turned_vertex_normals[vertex];
+            way[k] = dot(n, towards) > 0 ? 0 : 1;
+            ZK_RGBA const& color = by_color ? vertex_rgba.values[vertex] : front;
+            normal[0][k] = n.x, normal[1][k] = n.y, normal[2][k] = n.z;
+            base[0][k] = color.red, base[1][k] = color.green, base[2][k] = color.blue, base[3][k] = color.alpha;
+        }
+        float shaded[4][vertex_group];
+        face.shading->shade_group(normal, base, count, orientation, shaded);
+        for (int k = 0; k < count; ++k) {
+            int const vertex = first + k;
+            vertex_shades[2 * std::ptrdiff_t{vertex} + way[k]] =
+                unit_to_rgb32(shaded[0][k], shaded[1][k], shaded[2][k], shaded[3][k]);
+            vertex_ways[vertex] = static_cast<std::uint8_t>(vertex_ways[vertex] | (1U << way[k]));
+        }
     }
 
     // Shades are kept by vertex when the faces share one shading that depends on nothing but the normal, the base
@@ -442,6 +487,8 @@ private:
                 (face.colors == Color_Source::vertex && set.vertex_color_indices))
                 return;
             by_vertex = true;
+            vertex_count = set.count;
+            group_shades = face.shading->shades_groups() && face.colors != Color_Source::face;
             vertex_shades.reserve(2 * std::ptrdiff_t{set.count});
             std::fill_n(vertex_ways.reserve(set.count), set.count, std::uint8_t{0});
         }
@@ -771,6 +818,8 @@ private:
     bool by_vertex = false;
     ZK_Scratch_Array<ZK_RGB32, 2 * 64> vertex_shades; // two a vertex, by way, where vertex_ways has the way's bit
     ZK_Scratch_Array<std::uint8_t> vertex_ways;
+    int vertex_count = 0;
+    bool group_shades = false; // vertex shades are taken in groups
     ZK_RGB32 cache[2][3];
     bool cache_used = true; // whether the cache may hold a shade; true until it is first cleared
     ZK_RGB32 scratch_color;

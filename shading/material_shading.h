@@ -34,6 +34,12 @@ public:
         return reversed_to_face(normal, view, camera);
     }
 
+    // The side of the view that faces the viewer: a normal is reversed where its product with this is not above 0.
+    ZK_Vector viewer(ZK_Vector const* view) const { return viewer_side(view, camera); }
+
+    // The colour that the basic material starts from: `base`, or the rendition's colour where there is none.
+    ZK_RGBA base_or_front(ZK_RGBA const* base) const { return base ? *base : front_color; }
+
     // Whether `shade_group` applies: the basic material, lit by lights that are the same everywhere.
     bool shades_groups() const { return groups; }
 
