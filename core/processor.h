@@ -20,4 +20,10 @@ inline bool runs_vex() {
 inline bool runs_vex() { return false; }
 #endif
 
+// `work()` compiled in the VEX encoding: whatever it calls that can be inlined is compiled again with it.
+template <class Work> [[gnu::flatten]] ZORVI_VEX inline auto run_vex(Work const& work) { return work(); }
+
+// `work()` in the VEX encoding where the processor has it, else as the build has it.
+template <class Work> auto in_best_encoding(Work const& work) { return runs_vex() ? run_vex(work) : work(); }
+
 } // namespace zorvi::detail

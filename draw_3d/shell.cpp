@@ -193,12 +193,8 @@ private:
             // Float points against a single-precision record are measured inline, by the record's own arithmetic.
             ZK_Matrix_Single_Data const* const single_eye = single_record(eye);
             if constexpr (std::is_same_v<Real, float>)
-                if (single_eye) {
-                    if (runs_vex())
-                        single_facing_vex(set, points, single_eye->elements);
-                    else
-                        single_facing(set, points, single_eye->elements);
-                }
+                if (single_eye)
+                    in_best_encoding([&] { single_facing(set, points, single_eye->elements); });
             if (!std::is_same_v<Real, float> || !single_eye)
                 for_each_triangle(set, [&](int position) {
                     int const index = face_normals.indices[position];
@@ -211,18 +207,13 @@ private:
         }
     }
 
-    // The facing values against a single-precision record, by the arithmetic of its own `transform`.
+    // The facing values against a single-precision record, by the arithmetic of its own `transform`, in the VEX
+    // encoding where the processor has it.
     void single_facing(ZK_Complex_Segment_Set_Data const& set, Point const* points, float const (&eye)[4][4]) {
         for_each_triangle(set, [&](int position) {
             int const index = face_normals.indices[position];
             facing[index] = plane_depth(eye, face_normals.values[index], points[set.connectivity[position]]);
         });
-    }
-
-    // The same loop in the VEX encoding, where the processor has it.
-    [[gnu::flatten]] ZORVI_VEX void single_facing_vex(ZK_Complex_Segment_Set_Data const& set, Point const* points,
-                                                      float const (&eye)[4][4]) {
-        single_facing(set, points, eye);
     }
 
     void prepare_world_points(ZK_Complex_Segment_Set_Data const& set, Point const* points) {
@@ -440,15 +431,14 @@ private:
     }
 
     // Shades the vertex and the next few at once, each kept for the way that the triangle's normal gives it; the
-    // neighbours of a vertex in the list are mostly drawn soon after it.
+    // neighbours of a vertex in the list are mostly drawn soon after it. Out of line, in either encoding, so that the
+    // path of a vertex already shaded stays small.
     static constexpr int vertex_group = 8;
     [[gnu::noinline]] void shade_vertex_group(int first, ZK_Vector const* orientation) {
         shade_vertex_group_here(first, orientation);
     }
-
-    // The same in the VEX encoding, where the processor has it.
-    [[gnu::noinline, gnu::flatten]] ZORVI_VEX void shade_vertex_group_vex(int first, ZK_Vector const* orientation) {
-        shade_vertex_group_here(first, orientation);
+    [[gnu::noinline]] void shade_vertex_group_vex(int first, ZK_Vector const* orientation) {
+        run_vex([&] { shade_vertex_group_here(first, orientation); });
     }
 
     void shade_vertex_group_here(int first, ZK_Vector const* orientation) {

@@ -338,23 +338,12 @@ template <bool with_w>
     return i;
 }
 
-// The same loops in the VEX encoding, where the processor has it: its three-operand forms spare the register copies
-// that bound them.
-ZORVI_VEX inline int vector_lanes_vex(float const (&m)[4][4], int count, ZK_Vector const* in, ZK_Vector* out) {
-    return vector_lanes(m, count, in, out);
-}
-
-template <bool with_w>
-ZORVI_VEX int general_lanes_vex(float const (&m)[4][4], int count, ZK_Point const* in, ZK_Point* out, float* w,
-                                float threshold) {
-    return general_lanes<with_w>(m, count, in, out, w, threshold);
-}
-
+// Both lane loops run in the VEX encoding where the processor has it: its three-operand forms spare the register
+// copies that bound them.
 template <bool with_w>
 int general_lanes_best(float const (&m)[4][4], int count, ZK_Point const* in, ZK_Point* out, float* w,
                        float threshold) {
-    return runs_vex() ? general_lanes_vex<with_w>(m, count, in, out, w, threshold)
-                      : general_lanes<with_w>(m, count, in, out, w, threshold);
+    return in_best_encoding([&] { return general_lanes<with_w>(m, count, in, out, w, threshold); });
 }
 
 // The batch of a record's own points: the shortcut is chosen once, outside the loop.
@@ -422,8 +411,7 @@ template <class Real> void ZK_Matrix_Record_Of<Real>::transform(int count, ZK_Ve
     if constexpr (std::is_same_v<Real, float>) {
         float m[4][4]; // a copy that the stores to the vectors cannot alias
         std::memcpy(m, elements, sizeof m);
-        done = zorvi::detail::runs_vex() ? zorvi::detail::vector_lanes_vex(m, count, in, out)
-                                         : zorvi::detail::vector_lanes(m, count, in, out);
+        done = zorvi::detail::in_best_encoding([&] { return zorvi::detail::vector_lanes(m, count, in, out); });
     }
     zorvi::detail::each(*this, count - done, in + done, out + done);
 }

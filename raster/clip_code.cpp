@@ -8,8 +8,6 @@
 
 namespace {
 
-using zorvi::detail::runs_vex;
-
 // The bounds in the precision in which a point of this kind is compared.
 template <class Coordinate> struct Bounds {
     Coordinate left, right, bottom, top;
@@ -77,14 +75,6 @@ Tally code_transformed(ZK_Transform_Data const& transform, float limit, int coun
     return tally;
 }
 
-// The same loop in the VEX encoding, where the processor has it.
-template <class Coordinate, class In, class Out>
-[[gnu::flatten]] ZORVI_VEX Tally code_transformed_vex(ZK_Transform_Data const& transform, float limit, int count,
-                                                      In const* points, Out* device, float const* w,
-                                                      ZK_Clip_Code* codes) {
-    return code_transformed<Coordinate>(transform, limit, count, points, device, w, codes);
-}
-
 // Points are divided by w exactly where their code says that w is above the limit. The transform of double points
 // compares a double w, which can lie just above the limit and yet narrow to it; such a point is coded by its stored
 // float w and so is transformed again undivided.
@@ -101,8 +91,9 @@ int transform_and_clip(ZK_Rendition const* rendition, int count, In const* point
     transform.object_to_device.transform(count, points, device, w, limit);
     if (!codes)
         return -1;
-    Tally const tally = runs_vex() ? code_transformed_vex<Coordinate>(transform, limit, count, points, device, w, codes)
-                                   : code_transformed<Coordinate>(transform, limit, count, points, device, w, codes);
+    // In the VEX encoding where the processor has it.
+    Tally const tally = zorvi::detail::in_best_encoding(
+        [&] { return code_transformed<Coordinate>(transform, limit, count, points, device, w, codes); });
     if (all_codes)
         *all_codes = tally.any;
     return tally.result();
